@@ -1,0 +1,40 @@
+#include "dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace r4 {
+
+void QtDialogs::message(const QString& text) {
+    QMessageBox::information(parent_, QApplication::applicationName(), text);
+}
+
+bool QtDialogs::confirm(const QString& text) {
+    return QMessageBox::question(parent_, QApplication::applicationName(), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QString QtDialogs::openFileName(const QString& filter) {
+    return QFileDialog::getOpenFileName(parent_, QString(), QString(), filter);
+}
+
+QString QtDialogs::saveFileName(const QString& suggested, const QString& filter,
+                                const QString& defaultSuffix) {
+    QFileDialog dialog(parent_, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggested);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void QtDialogs::openTextViewer(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace r4

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace r4 {
+
+// Every modal interaction of the program goes through here, so tests can script it.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal message box with one text and an OK button.
+    virtual void message(const QString& text) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool confirm(const QString& text) = 0;
+    // Open dialog for an existing file; empty when cancelled.
+    virtual QString openFileName(const QString& filter) = 0;
+    // Save dialog pre-filled with `suggested`, asking before overwriting; empty when cancelled.
+    virtual QString saveFileName(const QString& suggested, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    // Shows a text file in the system's viewer without waiting for it.
+    virtual void openTextViewer(const QString& path) = 0;
+};
+
+// The production dialogs: Qt's message boxes and file dialogs, parented to `parent`.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    QString openFileName(const QString& filter) override;
+    QString saveFileName(const QString& suggested, const QString& filter,
+                         const QString& defaultSuffix) override;
+    void openTextViewer(const QString& path) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace r4

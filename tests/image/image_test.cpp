@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "image/image.h"
+
+TEST(Image, WordsInBothByteOrders) {
+    r4::Image image;
+    image.setWordLE(0x2CF9, 0x1234);
+    EXPECT_EQ(image.byte(0x2CF9), 0x34);
+    EXPECT_EQ(image.byte(0x2CFA), 0x12);
+    image.setWordBE(0x2FFE, 0x1234);
+    EXPECT_EQ(image.byte(0x2FFE), 0x12);
+    EXPECT_EQ(image.wordBE(0x2FFE), 0x1234);
+}
