@@ -1,7 +1,24 @@
 #include <QApplication>
+#include <QFont>
+#include <QTimer>
+
+#include "mainwindow/main_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
-    return 0;
+    QApplication::setApplicationDisplayName("R4irev");
+    QApplication::setStyle("Fusion");
+    // A small sans face with Cyrillic glyphs, so the menu bar and the slot strip fit.
+    QApplication::setFont(QFont("DejaVu Sans", 8));
+
+    r4::TR4irevMainForm form;
+    form.show();
+    // r4irev FILE.k4 opens the file as "Прочитать с  диска" would.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) {
+        const QString path = args.at(1);
+        QTimer::singleShot(0, &form, [&form, path] { form.loadSettings(path); });
+    }
+    return QApplication::exec();
 }

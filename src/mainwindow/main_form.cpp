@@ -1,0 +1,390 @@
+#include "mainwindow/main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <exception>
+
+#include "editors/external_modules_editor.h"
+#include "image/regions.h"
+#include "image/settings_file.h"
+#include "mainwindow/access_code_editor.h"
+
+namespace r4 {
+
+namespace {
+
+const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4 (*.k4)");
+const QString kNoFile = QStringLiteral("Файл не выбран");
+const QString kAreaCaption = QStringLiteral("Параметры");
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(std::move(dialogs)) {
+    if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
+    setObjectName("R4irevMainForm");
+    setWindowTitle(kNoFile);
+    buildLayout();
+    buildMenus();
+    buildSlotPopup();
+    // Fixed size: the client area plus the menu bar, not resizable.
+    setFixedSize(792, 556 + menuBar()->sizeHint().height());
+}
+
+TR4irevMainForm::~TR4irevMainForm() = default;
+
+void TR4irevMainForm::buildLayout() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(792, 556);
+    setCentralWidget(client);
+
+    auto* strip = new QGroupBox("Слоты", client);
+    strip->setObjectName("GroupBox10");
+    strip->setGeometry(0, 0, 792, 37);
+    for (int n = 1; n <= 20; ++n) {
+        auto* button = new QPushButton(QString::number(n), strip);
+        button->setObjectName(QStringLiteral("btnSlot%1").arg(n));
+        button->setProperty("tag", n);
+        button->setGeometry(4 + 39 * (n - 1), 12, 39, 20);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { guarded([&] { mClick(button->text()); }); });
+        connect(button, &QPushButton::customContextMenuRequested, this,
+                [this, button, n](const QPoint& pos) {
+                    guarded([&] { btnSlotContextPopup(n, button->mapToGlobal(pos)); });
+                });
+        slotButtons_[n - 1] = button;
+    }
+
+    auto* area = new QGroupBox(kAreaCaption, client);
+    area->setObjectName("gbParameter");
+    area->setGeometry(0, 40, 792, 497);
+    gbParameter_ = area;
+
+    // The three panel-wide options, always visible along the bottom of the editor area.
+    struct Option {
+        QCheckBox** box;
+        const char* name;
+        const char* caption;
+        int bit;
+        int left;
+        int width;
+    };
+    const Option options[] = {
+        {&cbAvtovziatie_, "cbAvtovziatie", "Автовзятие шлейфов", 0, 8, 180},
+        {&cbDisableRero_, "cbDisableRero", "Запрет программирования по шине", 1, 196, 260},
+        {&cbDisableAC_, "cbDisableAC", "Работа только от внешнего источника 12В.", 2, 464, 320},
+    };
+    for (const Option& o : options) {
+        auto* box = new QCheckBox(QString::fromUtf8(o.caption), area);
+        box->setObjectName(o.name);
+        box->setGeometry(o.left, 472, o.width, 20);
+        const int bit = o.bit;
+        connect(box, &QCheckBox::clicked, this,
+                [this, bit](bool ticked) { image_.setBit(region::kOptions, bit, ticked); });
+        *o.box = box;
+    }
+
+    gbExt_ = new ExternalModulesEditor(*this, area);
+    gbExt_->setGeometry(8, 16, 320, 130);
+    addEditor(gbExt_);
+
+    progress_ = new QProgressBar(client);
+    progress_->setObjectName("ProgressBar");
+    progress_->setGeometry(0, 538, 792, 18);
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+}
+
+QAction* TR4irevMainForm::addEntry(QMenu* menu, const QString& caption, const char* name,
+                                   std::function<void()> handler) {
+    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { guarded(handler); });
+    return action;
+}
+
+void TR4irevMainForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+
+    QAction* code = addEntry(nullptr, "Код доступа", "mmKodDostupa", [this] { mmKodDostupaClick(); });
+    code->setStatusTip("Код доступа к программированию прибора");
+
+    QMenu* com = bar->addMenu("COM-порт");
+    com->setObjectName("ComSelect");
+    com->menuAction()->setStatusTip("Выбор COM-порта, к которому подключен МВ-4.");
+    connect(com, &QMenu::aboutToShow, this, [this] { guarded([this] { ComSelectClick(); }); });
+    for (int n = 1; n <= 9; ++n) {
+        QAction* entry = com->addAction(QStringLiteral("COM%1").arg(n));
+        entry->setObjectName(QStringLiteral("COM_%1").arg(n));
+        entry->setCheckable(true);
+        entry->setChecked(n == 1);
+    }
+
+    QMenu* file = bar->addMenu("Файл настроек");
+    file->setObjectName("mnEEPROM");
+    connect(file, &QMenu::aboutToShow, this, [this] { guarded([this] { mnEEPROMClick(); }); });
+    addEntry(file, "Прочитать с  диска", "mnLoad", [this] { mnLoadClick(); });
+    addEntry(file, "Записать на диск", "mnSave", [this] { mnSaveClick(); });
+    addEntry(file, "Прочитать из прибора", "ReadFromK4", [] {});
+    addEntry(file, "Записать в прибор", "WriteToK4", [] {});
+    addEntry(file, "Прочитать с микросхемы", "mnRead", [] {});
+    addEntry(file, "Записать в микросхему", "mnWrite", [] {});
+
+    // Module menus: each entry opens its module's editor; opening the menu enables the
+    // entries of installed modules.
+    auto moduleMenu = [&](const QString& title, const char* name, ModuleType type,
+                          void (TR4irevMainForm::*onOpen)()) {
+        QMenu* menu = bar->addMenu(title);
+        menu->setObjectName(name);
+        connect(menu, &QMenu::aboutToShow, this, [this, onOpen] { guarded([&] { (this->*onOpen)(); }); });
+        for (const Module& m : allModules())
+            if (m.type == type) {
+                const QString caption = q(m.name());
+                QAction* entry = menu->addAction(caption);
+                entry->setObjectName(caption);
+                connect(entry, &QAction::triggered, this,
+                        [this, caption] { guarded([&] { mClick(caption); }); });
+            }
+        return menu;
+    };
+    mShls_ = moduleMenu("МШС", "mShls", ModuleType::Loop, &TR4irevMainForm::mShlsClick);
+    mRele_ = moduleMenu("МР", "mRele", ModuleType::Relay, &TR4irevMainForm::mReleClick);
+    mUD_ = moduleMenu("МД(В)", "mUD", ModuleType::Access, &TR4irevMainForm::mUDClick);
+    for (int n = 1; n <= 4; ++n) {
+        const QString caption = QStringLiteral("МДВ%1").arg(n);
+        QAction* entry = mUD_->addAction(caption);
+        entry->setObjectName(caption);
+        connect(entry, &QAction::triggered, this,
+                [this, caption] { guarded([&] { mClick(caption); }); });
+    }
+    MLine_ = moduleMenu("МС", "MLine", ModuleType::Line, &TR4irevMainForm::MLineClick);
+
+    addEntry(nullptr, "ЗО", "mZO", [] {});
+    addEntry(nullptr, "Внешнние модули", "mExt", [this] { mExtClick(); });
+
+    QMenu* groups = bar->addMenu("Группы ШС");
+    groups->setObjectName("mGR");
+    addEntry(groups, "Зоны", "mGRZona", [] {});
+    addEntry(groups, "Разделы", "mGRRazdel", [] {});
+    addEntry(groups, "Связанные зоны", "mGRSZona", [] {});
+
+    QMenu* keys = bar->addMenu("Ключи");
+    keys->setObjectName("mKeys");
+    addEntry(keys, "Добавить", "keyAdd", [] {});
+    addEntry(keys, "Редактировать", "N22", [] {});
+    addEntry(keys, "Переписать из пульта ввода", "N16", [] {});
+    addEntry(keys, "Ввести код", "N1", [] {});
+
+    addEntry(nullptr, "Архив", "mArj", [] {});
+    addEntry(nullptr, "Отчет", "mR", [] {});
+    addEntry(nullptr, "Выход", "mnExit", [this] { mnExitClick(); });
+}
+
+void TR4irevMainForm::buildSlotPopup() {
+    pmSlots_ = new QMenu(this);
+    pmSlots_->setObjectName("pmSlots");
+    struct Group {
+        const char* caption;
+        ModuleType type;
+    };
+    const Group groups[] = {
+        {"Модуль шлейфов сигнализации (МШС)", ModuleType::Loop},
+        {"Модуль реле (МР) ", ModuleType::Relay},
+        {"Модуль доступа (МД)", ModuleType::Access},
+        {"Модуль связи (МС)", ModuleType::Line},
+    };
+    for (const Group& g : groups) {
+        QMenu* sub = pmSlots_->addMenu(QString::fromUtf8(g.caption));
+        for (const Module& m : allModules())
+            if (m.type == g.type) sub->addAction(q(m.name()))->setObjectName("pm" + q(m.name()));
+    }
+    pmSlots_->addAction("Удалить")->setObjectName("pmDelete");
+    connect(pmSlots_, &QMenu::triggered, this,
+            [this](QAction* entry) { guarded([&] { miClick(entry); }); });
+}
+
+void TR4irevMainForm::addEditor(EditorPanel* editor) { editors_.push_back(editor); }
+
+void TR4irevMainForm::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        dialogs_->message(QString::fromUtf8(e.what()));
+    }
+}
+
+std::vector<std::string> TR4irevMainForm::slotCaptions() const {
+    std::vector<std::string> captions;
+    for (const QPushButton* b : slotButtons_) captions.push_back(b->text().toStdString());
+    return captions;
+}
+
+InstalledModules TR4irevMainForm::installedModules() const { return InstalledModules(slotCaptions()); }
+
+QString TR4irevMainForm::areaCaption() const {
+    return static_cast<QGroupBox*>(gbParameter_)->title();
+}
+
+void TR4irevMainForm::ClearDesktop() {
+    cbAvtovziatie_->setChecked(image_.bit(region::kOptions, 0));
+    cbDisableRero_->setChecked(image_.bit(region::kOptions, 1));
+    cbDisableAC_->setChecked(image_.bit(region::kOptions, 2));
+
+    auto commitAt = [this](CommitStep step) {
+        for (EditorPanel* e : editors_)
+            if (e->commitStep() == step && e->isShown()) e->commit();
+    };
+    commitAt(CommitStep::Line);
+    commitAt(CommitStep::Sounder);
+    commitAt(CommitStep::KeyRole);
+    if (accessCodeEditor_) {
+        image_.setWordLE(region::kAccessCode, accessCodeEditor_->FGetData());
+        delete accessCodeEditor_;
+        accessCodeEditor_ = nullptr;
+    }
+    commitAt(CommitStep::Panels);
+
+    for (EditorPanel* e : editors_)
+        if (e->commitStep() != CommitStep::LinkedZone) e->hide();
+    static_cast<QGroupBox*>(gbParameter_)->setTitle(kAreaCaption);
+
+    commitAt(CommitStep::LinkedZone);
+    for (EditorPanel* e : editors_) e->hide();
+
+    ClearSheet();
+}
+
+void TR4irevMainForm::ClearSheet() { r4::ClearSheet(image_, installedModules()); }
+
+void TR4irevMainForm::Parameter(const QString& name) {
+    ClearDesktop();
+    if (name.size() > 2) static_cast<QGroupBox*>(gbParameter_)->setTitle(name);
+    for (QPushButton* b : slotButtons_)
+        if (b->text() == name) b->setFocus();
+    // Editors open by substring: "МШС" loops, "МР" relays, "МД" access modules, "МС" lines.
+}
+
+void TR4irevMainForm::mClick(const QString& caption) { Parameter(caption); }
+
+void TR4irevMainForm::bntSlotsUpdate() {
+    for (int n = 1; n <= 20; ++n)
+        if (auto caption = slotTableCaption(image_, n)) slotButtons_[n - 1]->setText(q(*caption));
+}
+
+void TR4irevMainForm::relabelSlots() {
+    for (int n = 1; n <= 20; ++n) slotButtons_[n - 1]->setText(QString::number(n));
+    bntSlotsUpdate();
+}
+
+void TR4irevMainForm::loadSettings(const QString& path) {
+    const LoadStatus status = loadSettingsFile(path.toStdString(), image_);
+    if (status != LoadStatus::Loaded) {
+        dialogs_->message(q(loadStatusMessage(status)));
+        return;
+    }
+    setWindowTitle(path);
+    relabelSlots();
+    ClearDesktop();
+}
+
+void TR4irevMainForm::mnLoadClick() {
+    const QString path = dialogs_->openFileName(kSettingsFilter);
+    if (!path.isEmpty()) {
+        loadSettings(path);
+        return;
+    }
+    relabelSlots();
+    ClearDesktop();
+}
+
+void TR4irevMainForm::mnSaveClick() {
+    for (EditorPanel* e : editors_)
+        if (e->isShown()) e->commitBeforeSave();
+    const QString path = dialogs_->saveFileName(windowTitle(), kSettingsFilter, "k4");
+    if (path.isEmpty()) return;
+    const std::string error = saveSettingsFile(path.toStdString(), image_);
+    if (!error.empty()) {
+        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2").arg(path, q(error)));
+        return;
+    }
+    setWindowTitle(path);
+}
+
+void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
+
+void TR4irevMainForm::ComSelectClick() { ClearDesktop(); }
+
+void TR4irevMainForm::mmKodDostupaClick() {
+    ClearDesktop();
+    accessCodeEditor_ = new Ttemp_gbKD(gbParameter_);
+    accessCodeEditor_->FSetData(image_.wordLE(region::kAccessCode));
+}
+
+void TR4irevMainForm::mExtClick() {
+    ClearDesktop();
+    gbExt_->open();
+}
+
+void TR4irevMainForm::enableModuleEntries(QMenu* menu) {
+    const InstalledModules installed = installedModules();
+    for (QAction* entry : menu->actions()) {
+        const QString name = entry->text();
+        if (name.startsWith(QStringLiteral("МДВ")))
+            entry->setEnabled(gbExt_->mdvTicked(name.right(1).toInt()));
+        else
+            entry->setEnabled(installed.has(name.toStdString()));
+    }
+}
+
+void TR4irevMainForm::mShlsClick() { enableModuleEntries(mShls_); }
+void TR4irevMainForm::mReleClick() { enableModuleEntries(mRele_); }
+void TR4irevMainForm::mUDClick() { enableModuleEntries(mUD_); }
+void TR4irevMainForm::MLineClick() { enableModuleEntries(MLine_); }
+
+void TR4irevMainForm::btnSlotContextPopup(int slot, const QPoint& globalPos) {
+    rememberedSlot_ = slot;
+    const InstalledModules installed = installedModules();
+    for (QAction* group : pmSlots_->actions())
+        if (QMenu* sub = group->menu())
+            for (QAction* entry : sub->actions())
+                entry->setEnabled(!installed.has(entry->text().toStdString()));
+    pmSlots_->popup(globalPos);
+}
+
+void TR4irevMainForm::miClick(QAction* entry) {
+    const int s = rememberedSlot_;
+    if (s < 1 || s > 20) return;
+    QPushButton* button = slotButtons_[s - 1];
+    const bool remove = entry->objectName() == QLatin1String("pmDelete");
+    if (!remove) {
+        if (button->text() == areaCaption()) ClearDesktop();
+        button->setText(entry->text());
+    } else {
+        button->setText(QString());
+    }
+    if (auto module = parseModuleName(button->text().toStdString()))
+        setSlotRecord(image_, s,
+                      {static_cast<std::uint8_t>(module->type),
+                       static_cast<std::uint8_t>(module->number - 1)});
+    if (button->text().isEmpty()) {
+        setSlotRecord(image_, s, {0, 0});
+        ClearDesktop();
+        button->setText(QString::number(s));
+    }
+    for (EditorPanel* e : editors_) e->slotsChanged();
+    QApplication::processEvents();
+}
+
+void TR4irevMainForm::mnExitClick() { close(); }
+
+}  // namespace r4

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dialogs/dialogs.h"
+#include "editors/workspace.h"
+#include "image/image.h"
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace r4 {
+
+class ExternalModulesEditor;
+class Ttemp_gbKD;
+
+// The one main window: menus, slot strip, editor area, and the configuration image.
+class TR4irevMainForm : public QMainWindow, public Workspace {
+    Q_OBJECT
+public:
+    // `dialogs` may be null: Qt's own dialogs are used then.
+    explicit TR4irevMainForm(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    ~TR4irevMainForm() override;
+
+    // Workspace
+    Image& image() override { return image_; }
+    InstalledModules installedModules() const override;
+    QString areaCaption() const override;
+    Dialogs& dialogs() override { return *dialogs_; }
+
+    // Commit the visible editor, hide every panel, purge absent modules.
+    void ClearDesktop();
+    // The absent-module purge over the modules the slot buttons show.
+    void ClearSheet();
+    // Open the editor for a module name ("МШС3", "МР12", "МДВ2", ...).
+    void Parameter(const QString& name);
+    void mClick(const QString& caption);
+    // Slot captions from the slot table; empty slots keep their caption.
+    void bntSlotsUpdate();
+    // Every slot button shows its number, then the modules of the slot table.
+    void relabelSlots();
+
+    // Loads a settings file as the "Прочитать с  диска" entry does after its dialog.
+    void loadSettings(const QString& path);
+
+    void mnLoadClick();
+    void mnSaveClick();
+    void mnEEPROMClick();
+    void ComSelectClick();
+    void mmKodDostupaClick();
+    void mExtClick();
+    void mShlsClick();
+    void mReleClick();
+    void mUDClick();
+    void MLineClick();
+    void btnSlotContextPopup(int slot, const QPoint& globalPos);
+    void miClick(QAction* entry);
+    void mnExitClick();
+
+    QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
+    QMenu* slotPopup() const { return pmSlots_; }
+    Ttemp_gbKD* accessCodeEditor() const { return accessCodeEditor_; }
+    int rememberedSlot() const { return rememberedSlot_; }
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildSlotPopup();
+    QAction* addEntry(QMenu* menu, const QString& caption, const char* name,
+                      std::function<void()> handler);
+    void addEditor(EditorPanel* editor);
+    // Runs a user action; an exception ends the action and its text is shown.
+    void guarded(const std::function<void()>& action);
+    void enableModuleEntries(QMenu* menu);
+    std::vector<std::string> slotCaptions() const;
+
+    Image image_;
+    std::unique_ptr<Dialogs> dialogs_;
+
+    QWidget* gbParameter_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::array<QPushButton*, 20> slotButtons_{};
+    QCheckBox* cbAvtovziatie_ = nullptr;
+    QCheckBox* cbDisableRero_ = nullptr;
+    QCheckBox* cbDisableAC_ = nullptr;
+    QMenu* pmSlots_ = nullptr;
+    QMenu* mShls_ = nullptr;
+    QMenu* mRele_ = nullptr;
+    QMenu* mUD_ = nullptr;
+    QMenu* MLine_ = nullptr;
+
+    std::vector<EditorPanel*> editors_;
+    ExternalModulesEditor* gbExt_ = nullptr;
+    Ttemp_gbKD* accessCodeEditor_ = nullptr;
+    int rememberedSlot_ = 0;
+};
+
+}  // namespace r4
