@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 #include <QTimer>
 
 #include "mainwindow/main_form.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setFont(QFont("DejaVu Sans", 8));
 
     r4::TR4irevMainForm form;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     // r4irev FILE.k4 opens the file as "Прочитать с  диска" would.
     const QStringList args = QApplication::arguments();
