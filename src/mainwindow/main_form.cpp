@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <exception>
 
+#include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
+#include "editors/line_editor.h"
+#include "editors/sounder_editor.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
@@ -96,6 +99,16 @@ void TR4irevMainForm::buildLayout() {
     gbExt_->setGeometry(8, 16, 320, 130);
     addEditor(gbExt_);
 
+    gbLine_ = new LineEditor(*this, area);
+    gbLine_->setGeometry(8, 16, 260, 224);
+    addEditor(gbLine_);
+    gbZO_ = new SounderEditor(*this, area);
+    gbZO_->setGeometry(4, 16, 784, 450);
+    addEditor(gbZO_);
+    gbUD_ = new AccessModuleEditor(*this, area);
+    gbUD_->move(4, 16);
+    addEditor(gbUD_);
+
     progress_ = new QProgressBar(client);
     progress_->setObjectName("ProgressBar");
     progress_->setGeometry(0, 538, 792, 18);
@@ -169,7 +182,7 @@ void TR4irevMainForm::buildMenus() {
     }
     MLine_ = moduleMenu("МС", "MLine", ModuleType::Line, &TR4irevMainForm::MLineClick);
 
-    addEntry(nullptr, "ЗО", "mZO", [] {});
+    addEntry(nullptr, "ЗО", "mZO", [this] { mZOClick(); });
     addEntry(nullptr, "Внешнние модули", "mExt", [this] { mExtClick(); });
 
     QMenu* groups = bar->addMenu("Группы ШС");
@@ -272,6 +285,8 @@ void TR4irevMainForm::Parameter(const QString& name) {
     for (QPushButton* b : slotButtons_)
         if (b->text() == name) b->setFocus();
     // Editors open by substring: "МШС" loops, "МР" relays, "МД" access modules, "МС" lines.
+    if (name.contains(QStringLiteral("МД"))) gbUD_->ViewMUD();
+    if (name.contains(QStringLiteral("МС"))) gbLine_->ViewMLine(name);
 }
 
 void TR4irevMainForm::mClick(const QString& caption) { Parameter(caption); }
@@ -333,6 +348,11 @@ void TR4irevMainForm::mmKodDostupaClick() {
 void TR4irevMainForm::mExtClick() {
     ClearDesktop();
     gbExt_->open();
+}
+
+void TR4irevMainForm::mZOClick() {
+    ClearDesktop();
+    gbZO_->open();
 }
 
 void TR4irevMainForm::enableModuleEntries(QMenu* menu) {

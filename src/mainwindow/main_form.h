@@ -18,7 +18,10 @@ class QPushButton;
 
 namespace r4 {
 
+class AccessModuleEditor;
 class ExternalModulesEditor;
+class LineEditor;
+class SounderEditor;
 class Ttemp_gbKD;
 
 // The one main window: menus, slot strip, editor area, and the configuration image.
@@ -56,6 +59,7 @@ public:
     void ComSelectClick();
     void mmKodDostupaClick();
     void mExtClick();
+    void mZOClick();
     void mShlsClick();
     void mReleClick();
     void mUDClick();
@@ -98,6 +102,9 @@ private:
 
     std::vector<EditorPanel*> editors_;
     ExternalModulesEditor* gbExt_ = nullptr;
+    LineEditor* gbLine_ = nullptr;
+    SounderEditor* gbZO_ = nullptr;
+    AccessModuleEditor* gbUD_ = nullptr;
     Ttemp_gbKD* accessCodeEditor_ = nullptr;
     int rememberedSlot_ = 0;
 };

@@ -1,0 +1,78 @@
+#include "editors/line_editor.h"
+
+#include <QLabel>
+
+#include "image/line_record.h"
+
+namespace r4 {
+
+LineEditor::LineEditor(Workspace& workspace, QWidget* parent) : EditorPanel(workspace, parent) {
+    setObjectName("gbLine");
+    setTitle("Параметры");
+    for (int m = 1; m <= 8; ++m) {
+        auto* box = new QCheckBox(QStringLiteral("МШС%1").arg(m), this);
+        box->setObjectName(QStringLiteral("tz%1").arg(m));
+        box->setGeometry(16, 24 + 24 * (m - 1), 96, 20);
+        tz_[m - 1] = box;
+    }
+
+    auto* addressLabel = new QLabel("Адрес", this);
+    addressLabel->setGeometry(136, 24, 80, 18);
+    MaskEdit1_ = new QLineEdit(this);
+    MaskEdit1_->setObjectName("MaskEdit1");
+    MaskEdit1_->setInputMask("999;_");
+    MaskEdit1_->setText("000");
+    MaskEdit1_->setGeometry(136, 44, 56, 24);
+    connect(MaskEdit1_, &QLineEdit::textEdited, this, [this] { MaskEdit1Change(); });
+
+    const char* hints[] = {"Допустимое ", "значение:", "(000-201)"};
+    for (int i = 0; i < 3; ++i) {
+        auto* hint = new QLabel(QString::fromUtf8(hints[i]), this);
+        hint->setGeometry(136, 80 + 18 * i, 120, 18);
+    }
+    hide();
+}
+
+void LineEditor::MaskEdit1Change() {
+    // displayText() shows a blank position as '_', which the rule treats as no digit.
+    const QString shown = MaskEdit1_->displayText();
+    const QString valid = QString::fromStdString(validateLineAddress(shown.toStdString()));
+    if (valid == shown) return;
+    const int cursor = MaskEdit1_->cursorPosition();
+    MaskEdit1_->setText(valid);
+    MaskEdit1_->setCursorPosition(cursor);
+}
+
+void LineEditor::ViewMLine(const QString& name) {
+    show();
+    const int index = lineIndexIn(name.toStdString()).value_or(0);
+    const LineRecord record = readLineRecord(ws_.image(), index);
+    MaskEdit1_->setText(QString::fromStdString(formatLineAddress(record.address)));
+    for (int m = 1; m <= 8; ++m) tz_[m - 1]->setChecked((record.mask >> (m - 1)) & 1);
+
+    ClearSheet(ws_.image(), ws_.installedModules());
+
+    for (QCheckBox* box : tz_) box->setEnabled(true);
+    const std::uint8_t claimed = loopModulesClaimedByOthers(ws_.image(), index);
+    for (int m = 1; m <= 8; ++m)
+        if ((claimed >> (m - 1)) & 1) tz_[m - 1]->setEnabled(false);
+}
+
+void LineEditor::TBoxUpdate(const InstalledModules& installed) {
+    for (int m = 1; m <= 8; ++m) tz_[m - 1]->setEnabled(installed.hasLoopModule(m));
+}
+
+void LineEditor::commit() {
+    const auto index = lineIndexIn(ws_.areaCaption().toStdString());
+    if (!index) return;
+    LineRecord record = readLineRecord(ws_.image(), *index);
+    // A field left with a blank position keeps the stored address.
+    if (auto address = parseLineAddress(MaskEdit1_->displayText().toStdString()))
+        record.address = *address;
+    record.mask = 0;
+    for (int m = 1; m <= 8; ++m)
+        if (tz_[m - 1]->isChecked()) record.mask |= static_cast<std::uint8_t>(1u << (m - 1));
+    writeLineRecord(ws_.image(), *index, record);
+}
+
+}  // namespace r4

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <array>
+
+#include "editors/workspace.h"
+
+namespace r4 {
+
+// "Параметры" of a communication module: its address and the loop modules it serves.
+// Edits stay in the controls until the workspace is cleared.
+class LineEditor : public EditorPanel {
+    Q_OBJECT
+  public:
+    LineEditor(Workspace& workspace, QWidget* parent);
+
+    CommitStep commitStep() const override { return CommitStep::Line; }
+    // Writes the address and the ticked loop modules into the record of the module the
+    // editor area's caption names; nothing when it names none.
+    void commit() override;
+    void slotsChanged() override { TBoxUpdate(ws_.installedModules()); }
+
+    // Shows the record of the communication module named in `name` (МС1 when none is).
+    void ViewMLine(const QString& name);
+    // Enables the box of each installed loop module; ticks stay.
+    void TBoxUpdate(const InstalledModules& installed);
+    // Corrects the address the user typed to one the field accepts.
+    void MaskEdit1Change();
+
+    QCheckBox* loopModuleBox(int m) const { return tz_[m - 1]; }  // МШСm, m = 1..8
+    QLineEdit* addressField() const { return MaskEdit1_; }
+
+  private:
+    std::array<QCheckBox*, 8> tz_{};
+    QLineEdit* MaskEdit1_ = nullptr;
+};
+
+}  // namespace r4

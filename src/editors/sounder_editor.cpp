@@ -1,0 +1,237 @@
+#include "editors/sounder_editor.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "image/duration.h"
+#include "image/loop_mask.h"
+
+namespace r4 {
+
+namespace {
+
+const char* const kTabCaptions[kSounderCount] = {
+    "Реле СЗО",
+    "ВЗО на МЦ-4",
+    "ЗО на БИ-4 (шлейфы 1-32)",
+    "ЗО на БИ-4 (шлейфы 33-64)",
+};
+
+// Item captions of the offered durations, in the order of the duration codes.
+const char* const kDurationItems[10] = {
+    "отключено", "1 сек.", "5 сек.", "10 сек.", "30 сек.",
+    "1 мин.",    "2 мин.", "3 мин.", "4 мин.",  "без ограничения",
+};
+
+const char* const kFlagCaptions[5] = {
+    "Дублировать работу реле СЗО при тревоге",
+    "Дублировать работу реле СЗУ при пожаре",
+    "Дублировать работу реле СЗУ при неисправности",
+    "Сработка  тампера МЦ-4 воспринимается, как неисправность ",
+    "Сработка  тампера БИ-4 воспринимается, как неисправность ",
+};
+
+struct TabControls {
+    const char* alarm;
+    const char* fire;
+    const char* fault;
+    const char* flags[5];  // by flag bit; null where the tab has no box
+};
+
+const TabControls kTabs[kSounderCount] = {
+    {"RadioGroup6",
+     "RadioGroup16",
+     "RadioGroup17",
+     {nullptr, nullptr, nullptr, "CheckBox76", "CheckBox77"}},
+    {"RadioGroup18",
+     "RadioGroup19",
+     "RadioGroup20",
+     {"CheckBox78", "CheckBox79", "CheckBox80", "CheckBox81", "CheckBox82"}},
+    {"RadioGroup21",
+     "RadioGroup22",
+     "RadioGroup24",
+     {"CheckBox85", "CheckBox86", "CheckBox87", "CheckBox83", "CheckBox84"}},
+    {"RadioGroup25",
+     "RadioGroup26",
+     "RadioGroup27",
+     {"CheckBox90", "CheckBox91", "CheckBox92", "CheckBox88", "CheckBox89"}},
+};
+
+}  // namespace
+
+SounderEditor::SounderEditor(Workspace& workspace, QWidget* parent)
+    : EditorPanel(workspace, parent) {
+    setObjectName("gbZO");
+    setTitle("Звуковые оповещатели");
+
+    TabbedNotebook4_ = new QTabWidget(this);
+    TabbedNotebook4_->setObjectName("TabbedNotebook4");
+    for (int tab = 0; tab < kSounderCount; ++tab)
+        TabbedNotebook4_->addTab(buildTab(tab), QString::fromUtf8(kTabCaptions[tab]));
+    connect(TabbedNotebook4_, &QTabWidget::currentChanged, this,
+            [this](int tab) { TabbedNotebook4Change(tab); });
+
+    auto* loops = new QGroupBox("Управляется шлейфами", this);
+    grid_ = new LoopBoxGrid("cbZO", loops);
+    grid_->setFixedSize(grid_->size());
+    for (int loop = 1; loop <= 64; ++loop) grid_->box(loop)->setEnabled(false);
+    connect(grid_, &LoopBoxGrid::boxClicked, this, [this] { UpdateBeeperShlsEEPROM(); });
+    auto* select = new QPushButton("Выделить", loops);
+    select->setObjectName("Button6");
+    connect(select, &QPushButton::clicked, this, [this] { Button6Click(); });
+    auto* clear = new QPushButton("Очистить", loops);
+    clear->setObjectName("Button8");
+    connect(clear, &QPushButton::clicked, this, [this] { Button8Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(select);
+    buttons->addWidget(clear);
+    auto* loopsLayout = new QVBoxLayout(loops);
+    loopsLayout->setContentsMargins(3, 4, 3, 6);
+    loopsLayout->addWidget(grid_, 0, Qt::AlignHCenter);
+    loopsLayout->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(TabbedNotebook4_, 1);
+    layout->addWidget(loops);
+    hide();
+}
+
+QWidget* SounderEditor::buildTab(int tab) {
+    const int record = *sounderRecordOfTab(tab);
+    const TabControls& names = kTabs[tab];
+    auto* page = new QWidget;
+
+    auto* groups = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* caption;
+        SounderEvent event;
+    } kinds[] = {
+        {names.alarm, "При тревоге", SounderEvent::Alarm},
+        {names.fire, "При пожаре", SounderEvent::Fire},
+        {names.fault, "При неисправности", SounderEvent::Fault},
+    };
+    for (const auto& kind : kinds) {
+        auto* box = new QGroupBox(QString::fromUtf8(kind.caption), page);
+        box->setObjectName(kind.name);
+        auto* items = new QButtonGroup(box);
+        auto* itemsLayout = new QGridLayout(box);
+        itemsLayout->setContentsMargins(8, 4, 8, 4);
+        itemsLayout->setVerticalSpacing(2);
+        // Two columns of five items, filled column by column.
+        for (int i = 0; i < 10; ++i) {
+            auto* item = new QRadioButton(QString::fromUtf8(kDurationItems[i]), box);
+            items->addButton(item, i);
+            itemsLayout->addWidget(item, i % 5, i / 5);
+        }
+        items->button(0)->setChecked(true);
+        durations_.push_back({box, items, record, kind.event});
+        const DurationGroup group = durations_.back();
+        connect(items, &QButtonGroup::idToggled, this, [this, group](int item, bool checked) {
+            if (checked) durationChosen(group, item);
+        });
+        groups->addWidget(box);
+    }
+
+    auto* flagsLayout = new QGridLayout;
+    flagsLayout->setVerticalSpacing(4);
+    for (int bit = 0; bit < 5; ++bit) {
+        if (!names.flags[bit]) continue;
+        auto* box = new QCheckBox(QString::fromUtf8(kFlagCaptions[bit]), page);
+        box->setObjectName(names.flags[bit]);
+        // Relay repeats on the left, tamper options on the right.
+        if (bit < 3)
+            flagsLayout->addWidget(box, bit, 0);
+        else
+            flagsLayout->addWidget(box, bit - 3, 1);
+        flags_.push_back({box, record, bit});
+        if (record == kExternalSounderRecord) {
+            // The relay's tamper options are written at the click.
+            connect(box, &QCheckBox::clicked, this, [this, record, bit](bool ticked) {
+                ws_.image().setBit(sounderFlagOffset(record), bit, ticked);
+            });
+        }
+    }
+    flagsLayout->setColumnStretch(0, 1);
+    flagsLayout->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(groups);
+    layout->addLayout(flagsLayout);
+    layout->addStretch();
+    return page;
+}
+
+void SounderEditor::open() {
+    show();
+    filling_ = true;
+    UpdateBeeperBox();
+    UpdateBeeperShlsBox(0);
+    grid_->SBoxUpdate(ws_.installedModules());
+    TabbedNotebook4_->setCurrentIndex(0);
+    filling_ = false;
+}
+
+void SounderEditor::UpdateBeeperBox() {
+    if (!isShown()) return;
+    const Image& image = ws_.image();
+    for (const DurationGroup& g : durations_) {
+        const int item = SetBeeperParameter(image.byte(sounderDurationOffset(g.record, g.event)));
+        g.items->button(item)->setChecked(true);
+    }
+    for (const FlagBox& f : flags_)
+        f.box->setChecked(image.bit(sounderFlagOffset(f.record), f.bit));
+}
+
+void SounderEditor::UpdateBeeperEEPROM() {
+    if (!isShown()) return;
+    for (const FlagBox& f : flags_)
+        ws_.image().setBit(sounderFlagOffset(f.record), f.bit, f.box->isChecked());
+}
+
+void SounderEditor::UpdateBeeperShlsBox(int tab) {
+    if (const auto record = sounderRecordOfTab(tab))
+        grid_->showMask(ws_.image(), sounderRecordOffset(*record));
+    else
+        grid_->untickAll();
+}
+
+void SounderEditor::UpdateBeeperShlsEEPROM() {
+    if (filling_ || !isShown()) return;
+    const auto record = sounderRecordOfTab(TabbedNotebook4_->currentIndex());
+    if (!record) return;
+    LoopMask mask;
+    for (int loop = 1; loop <= 64; ++loop) mask.set(loop, grid_->box(loop)->isChecked());
+    mask.write(ws_.image(), sounderRecordOffset(*record));
+}
+
+void SounderEditor::TabbedNotebook4Change(int tab) {
+    if (!filling_) UpdateBeeperShlsBox(tab);
+}
+
+void SounderEditor::durationChosen(const DurationGroup& group, int item) {
+    if (filling_) return;
+    ws_.image().setByte(sounderDurationOffset(group.record, group.event), durationCode(item));
+}
+
+void SounderEditor::Button6Click() {
+    if (!isShown()) return;
+    for (int loop = 1; loop <= 64; ++loop)
+        if (grid_->box(loop)->isEnabled()) grid_->box(loop)->setChecked(true);
+    UpdateBeeperShlsEEPROM();
+}
+
+void SounderEditor::Button8Click() {
+    if (!isShown()) return;
+    grid_->untickAll();
+    UpdateBeeperShlsEEPROM();
+}
+
+}  // namespace r4

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTabWidget>
+#include <array>
+#include <vector>
+
+#include "editors/loop_box_grid.h"
+#include "editors/workspace.h"
+#include "image/sounder_record.h"
+
+namespace r4 {
+
+// "Звуковые оповещатели": the four sound outputs, one tab each. Durations, loop masks and
+// the two tamper boxes of "Реле СЗО" reach the image at the click; the other flag boxes when
+// the workspace is cleared.
+class SounderEditor : public EditorPanel {
+    Q_OBJECT
+  public:
+    SounderEditor(Workspace& workspace, QWidget* parent);
+
+    CommitStep commitStep() const override { return CommitStep::Sounder; }
+    void commit() override { UpdateBeeperEEPROM(); }
+    void slotsChanged() override { grid_->SBoxUpdate(ws_.installedModules()); }
+
+    // Shows the editor filled from the records, on tab "Реле СЗО" (the workspace is clear).
+    void open();
+    // Fills the duration groups and flag boxes of all four tabs; nothing while hidden.
+    void UpdateBeeperBox();
+    // Writes the flag boxes into the flag bytes, one bit at a time; nothing while hidden.
+    void UpdateBeeperEEPROM();
+    // Ticks the loop boxes from the mask of tab `tab`'s record (none for another tab).
+    void UpdateBeeperShlsBox(int tab);
+    // Stores the ticked loop boxes, disabled ones included, into the active tab's record.
+    void UpdateBeeperShlsEEPROM();
+    void TabbedNotebook4Change(int tab);
+    void Button6Click();  // "Выделить"
+    void Button8Click();  // "Очистить"
+
+    LoopBoxGrid* grid() const { return grid_; }
+
+  private:
+    struct DurationGroup {
+        QGroupBox* box;
+        QButtonGroup* items;
+        int record;
+        SounderEvent event;
+    };
+    struct FlagBox {
+        QCheckBox* box;
+        int record;
+        int bit;
+    };
+
+    QWidget* buildTab(int tab);
+    void durationChosen(const DurationGroup& group, int item);
+
+    QTabWidget* TabbedNotebook4_ = nullptr;
+    LoopBoxGrid* grid_ = nullptr;
+    std::vector<DurationGroup> durations_;
+    std::vector<FlagBox> flags_;
+    // Set while the editor fills itself on opening: nothing is stored then.
+    bool filling_ = false;
+};
+
+}  // namespace r4
