@@ -3,23 +3,38 @@
 namespace r4 {
 
 LoopBoxGrid::LoopBoxGrid(const QString& prefix, QWidget* parent) : QWidget(parent) {
-    constexpr int kGroupWidth = 92;
-    constexpr int kGroupHeight = 104;
     for (int m = 1; m <= 8; ++m) {
         auto* group = new QGroupBox(QStringLiteral("МШС %1").arg(m), this);
-        group->setGeometry((m - 1) * (kGroupWidth + 4), 0, kGroupWidth, kGroupHeight);
         groups_[m - 1] = group;
         for (int i = 0; i < 8; ++i) {
             const int loop = 8 * (m - 1) + i + 1;
             auto* box = new QCheckBox(QString::number(loop), group);
             box->setObjectName(prefix + QString::number(loop));
-            box->setGeometry(8 + 42 * (i / 4), 18 + 20 * (i % 4), 40, 18);
             connect(box, &QCheckBox::clicked, this,
                     [this, loop](bool ticked) { emit boxClicked(loop, ticked); });
             boxes_[loop - 1] = box;
         }
     }
-    resize(8 * (kGroupWidth + 4) - 4, kGroupHeight);
+    arrange(8, 40, 20);
+}
+
+void LoopBoxGrid::arrange(int columns, int boxWidth, int pitch) {
+    constexpr int kGap = 4;
+    // Two columns of four boxes in each group box; the margin under the last row shrinks
+    // with the pitch (104 high at pitch 20).
+    const int groupWidth = 8 + 2 * (boxWidth + 2);
+    const int groupHeight = 24 + 4 * pitch;
+    for (int m = 1; m <= 8; ++m) {
+        const int col = (m - 1) % columns;
+        const int row = (m - 1) / columns;
+        groups_[m - 1]->setGeometry(col * (groupWidth + kGap), row * (groupHeight + kGap),
+                                    groupWidth, groupHeight);
+        for (int i = 0; i < 8; ++i)
+            box(8 * (m - 1) + i + 1)
+                ->setGeometry(8 + (boxWidth + 2) * (i / 4), 18 + pitch * (i % 4), boxWidth, 18);
+    }
+    const int rows = (8 + columns - 1) / columns;
+    resize(columns * (groupWidth + kGap) - kGap, rows * (groupHeight + kGap) - kGap);
 }
 
 void LoopBoxGrid::SBoxUpdate(const InstalledModules& installed) {

@@ -28,6 +28,9 @@ public:
     // Writes the 8-byte loop mask at `offset`: a bit is set only for a ticked, enabled box.
     void storeMask(Image& image, std::size_t offset) const;
     void untickAll();
+    // Lays the eight group boxes out in `columns` columns, with boxes `boxWidth` wide and
+    // `pitch` pixels from one row of boxes to the next; as built: arrange(8, 40, 20).
+    void arrange(int columns, int boxWidth, int pitch);
 
 signals:
     // The user ticked or unticked the box of `loop`.

@@ -12,6 +12,8 @@
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
 #include "editors/line_editor.h"
+#include "editors/loop_editor.h"
+#include "editors/relay_editor.h"
 #include "editors/sounder_editor.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
@@ -108,6 +110,13 @@ void TR4irevMainForm::buildLayout() {
     gbUD_ = new AccessModuleEditor(*this, area);
     gbUD_->move(4, 16);
     addEditor(gbUD_);
+
+    gbMShl_ = new LoopEditor(*this, area);
+    gbMShl_->setGeometry(4, 16, 784, 450);
+    addEditor(gbMShl_);
+    gbMR_ = new RelayEditor(*this, area);
+    gbMR_->setGeometry(4, 16, 784, 450);
+    addEditor(gbMR_);
 
     progress_ = new QProgressBar(client);
     progress_->setObjectName("ProgressBar");
@@ -285,11 +294,17 @@ void TR4irevMainForm::Parameter(const QString& name) {
     for (QPushButton* b : slotButtons_)
         if (b->text() == name) b->setFocus();
     // Editors open by substring: "МШС" loops, "МР" relays, "МД" access modules, "МС" lines.
+    if (name.contains(QStringLiteral("МШС"))) ViewMShl(name);
+    if (name.contains(QStringLiteral("МР"))) ViewMRele(name);
     if (name.contains(QStringLiteral("МД"))) gbUD_->ViewMUD();
     if (name.contains(QStringLiteral("МС"))) gbLine_->ViewMLine(name);
 }
 
 void TR4irevMainForm::mClick(const QString& caption) { Parameter(caption); }
+
+void TR4irevMainForm::ViewMShl(const QString& name) { gbMShl_->ViewMShl(name); }
+
+void TR4irevMainForm::ViewMRele(const QString& name) { gbMR_->ViewMRele(name); }
 
 void TR4irevMainForm::bntSlotsUpdate() {
     for (int n = 1; n <= 20; ++n)

@@ -21,6 +21,8 @@ namespace r4 {
 class AccessModuleEditor;
 class ExternalModulesEditor;
 class LineEditor;
+class LoopEditor;
+class RelayEditor;
 class SounderEditor;
 class Ttemp_gbKD;
 
@@ -45,6 +47,8 @@ public:
     // Open the editor for a module name ("МШС3", "МР12", "МДВ2", ...).
     void Parameter(const QString& name);
     void mClick(const QString& caption);
+    void ViewMShl(const QString& name);
+    void ViewMRele(const QString& name);
     // Slot captions from the slot table; empty slots keep their caption.
     void bntSlotsUpdate();
     // Every slot button shows its number, then the modules of the slot table.
@@ -105,6 +109,8 @@ private:
     LineEditor* gbLine_ = nullptr;
     SounderEditor* gbZO_ = nullptr;
     AccessModuleEditor* gbUD_ = nullptr;
+    LoopEditor* gbMShl_ = nullptr;
+    RelayEditor* gbMR_ = nullptr;
     Ttemp_gbKD* accessCodeEditor_ = nullptr;
     int rememberedSlot_ = 0;
 };

@@ -1,0 +1,232 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "editors/radio_group.h"
+#include "editors/relay_editor.h"
+#include "form_fixture.h"
+#include "image/regions.h"
+#include "image/relay_modes.h"
+#include "image/relay_record.h"
+
+using r4::RadioGroup;
+using r4::test::Form;
+
+namespace {
+
+void clickTab(Form& f, int tab) {
+    QTabBar* bar = f.find<QTabWidget>("tnRele")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+// Clicks on the indicator: a wide button only reacts on its indicator and text.
+void clickButton(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+QCheckBox* loopBox(Form& f, int loop) { return f.find<QCheckBox>(QString("cR%1").arg(loop)); }
+
+// The relay record `index` as its ten bytes.
+QByteArray relay(Form& f, int index) {
+    QByteArray out;
+    const std::size_t at = r4::relayRecordOffset(index);
+    for (std::size_t i = 0; i < r4::region::kRelayRecordSize; ++i)
+        out += char(f.form.image().byte(at + i));
+    return out;
+}
+
+void setRelay(Form& f, int index, const QByteArray& bytes) {
+    const std::size_t at = r4::relayRecordOffset(index);
+    for (int i = 0; i < bytes.size(); ++i)
+        f.form.image().setByte(at + std::size_t(i), std::uint8_t(bytes[i]));
+}
+
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray out;
+    for (int b : list) out += char(b);
+    return out;
+}
+
+}  // namespace
+
+class RelayEditorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void controlsCarryTheirNamesAndCaptions() {
+        Form f;
+        f.placeModule(3, "МР2");
+        f.clickSlot(3);
+        QCOMPARE(f.find<QGroupBox>("gbMR")->title(), QString("Режим работы для реле"));
+        auto* mode = f.find<RadioGroup>("rgReleMode");
+        QCOMPARE(mode->title(), QString("Режим работы"));
+        QCOMPARE(mode->count(), 16);
+        QCOMPARE(mode->item(1)->text(), QString("Сигнальное реле ПЦН \"Тавра\""));
+        for (int m = 0; m < 16; ++m)
+            QCOMPARE(mode->item(m)->text().toStdString(), std::string(r4::relayModeCaption(m)));
+        auto* time = f.find<RadioGroup>("rgReleTime");
+        QCOMPARE(time->title(), QString("Время работы, сек."));
+        QStringList times;
+        for (int i = 0; i < time->count(); ++i) times << time->item(i)->text();
+        QCOMPARE(times, QStringList({"0", "1", "5", "10", "30", "60", "120", "180", "240", "255"}));
+        QCOMPARE(f.find<QCheckBox>("cbInternal")->text(), QString("Контроль тампера МЦ-4"));
+        QCOMPARE(f.find<QCheckBox>("cbExternal")->text(), QString("Контроль тампера БИ-4"));
+        QCOMPARE(loopBox(f, 1)->parentWidget()->parentWidget()->parentWidget()->objectName(),
+                 QString("gbReleLoops"));
+        QCOMPARE(f.find<QGroupBox>("gbReleLoops")->title(), QString("Управляется шлейфами"));
+        for (int loop = 1; loop <= 64; ++loop)
+            QCOMPARE(loopBox(f, loop)->text(), QString::number(loop));
+        QCOMPARE(f.find<QPushButton>("Button4")->text(), QString("Выделить"));
+        QCOMPARE(f.find<QPushButton>("Button5")->text(), QString("Очистить"));
+        QCOMPARE(f.find<QWidget>("PanelRele")->parentWidget(),
+                 f.find<QTabWidget>("tnRele")->widget(0));
+        const QStringList tabs = {"5", "6", "7", "8"};
+        for (int i = 0; i < 4; ++i) QCOMPARE(f.find<QTabWidget>("tnRele")->tabText(i), tabs[i]);
+    }
+
+    void opensLastModuleWithoutWriting() {
+        Form f;
+        f.placeModule(20, "МР16");
+        f.form.ClearDesktop();
+        setRelay(f, 60, bytes({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+        setRelay(f, 61, bytes({0xC7, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+        const r4::Image before = f.form.image();
+
+        f.openMenu("mRele");
+        f.trigger("МР16");
+        auto* tabs = f.find<QTabWidget>("tnRele");
+        QVERIFY(f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form));
+        for (int i = 0; i < 4; ++i) QCOMPARE(tabs->tabText(i), QString::number(61 + i));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(f.find<RadioGroup>("rgReleMode")->itemIndex(), 5);
+        QVERIFY(!f.find<QCheckBox>("cbInternal")->isChecked());
+        QVERIFY(!f.find<QCheckBox>("cbExternal")->isChecked());
+        QCOMPARE(f.find<RadioGroup>("rgReleTime")->itemIndex(), 2);  // 2 shows as "5"
+        QVERIFY(f.form.image() == before);
+
+        clickTab(f, 1);
+        QCOMPARE(relay(f, 60), bytes({0x05, 0, 0, 0, 0, 0, 0, 0, 0, 5}));
+        QCOMPARE(f.find<RadioGroup>("rgReleMode")->itemIndex(), 7);
+        QVERIFY(f.find<QCheckBox>("cbInternal")->isChecked());
+        QVERIFY(f.find<QCheckBox>("cbExternal")->isChecked());
+        QCOMPARE(f.find<RadioGroup>("rgReleTime")->itemIndex(), 9);
+
+        clickTab(f, 2);
+        QCOMPARE(relay(f, 61), bytes({0xC7, 0, 0, 0, 0, 0, 0, 0, 0, 255}));
+    }
+
+    void tabChangeWritesTheTabLeftThenLoads() {
+        Form f;
+        f.placeModule(1, "МР1");
+        f.placeModule(2, "МШС1");
+        f.form.ClearDesktop();
+        setRelay(f, 2, bytes({0x0A, 0x81, 0, 0, 0, 0, 0, 0, 0, 30}));
+        f.clickSlot(1);
+        clickTab(f, 1);  // relay 2
+        clickButton(f.find<RadioGroup>("rgReleMode")->item(3));
+        clickButton(f.find<QCheckBox>("cbExternal"));
+        clickButton(f.find<RadioGroup>("rgReleTime")->item(6));
+        clickButton(loopBox(f, 2));
+        QCOMPARE(relay(f, 1), QByteArray(10, 0));  // nothing yet
+
+        clickTab(f, 2);
+        QCOMPARE(relay(f, 1), bytes({0x83, 0x02, 0, 0, 0, 0, 0, 0, 0, 120}));
+        QCOMPARE(relay(f, 2), bytes({0x0A, 0x81, 0, 0, 0, 0, 0, 0, 0, 30}));
+        QCOMPARE(f.find<RadioGroup>("rgReleMode")->itemIndex(), 10);
+        QCOMPARE(f.find<RadioGroup>("rgReleTime")->itemIndex(), 4);
+        QVERIFY(loopBox(f, 1)->isChecked() && loopBox(f, 8)->isChecked());
+        QVERIFY(!loopBox(f, 2)->isChecked());
+    }
+
+    void openingFromAnotherTabWritesNothing() {
+        Form f;
+        f.placeModule(1, "МР1");
+        f.placeModule(2, "МР2");
+        f.form.ClearDesktop();
+        setRelay(f, 2, bytes({0x06, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
+        setRelay(f, 6, bytes({0x09, 0, 0, 0, 0, 0, 0, 0, 0, 60}));
+        f.clickSlot(1);
+        clickTab(f, 2);  // relay 3
+        f.clickSlot(2);  // relays 5..8, from tab 2
+        QCOMPARE(relay(f, 2), bytes({0x06, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
+        QCOMPARE(relay(f, 4), QByteArray(10, 0));
+        QCOMPARE(relay(f, 6), bytes({0x09, 0, 0, 0, 0, 0, 0, 0, 0, 60}));
+        QCOMPARE(f.find<QTabWidget>("tnRele")->currentIndex(), 0);
+        QCOMPARE(f.find<RadioGroup>("rgReleMode")->itemIndex(), 0);
+    }
+
+    void loopsOfUninstalledModulesAreDroppedAtTheNextCommit() {
+        Form f;
+        f.placeModule(1, "МР1");
+        f.placeModule(2, "МШС1");
+        f.placeModule(3, "МШС2");
+        f.placeModule(4, "МШС3");
+        f.form.ClearDesktop();
+        setRelay(f, 0, bytes({0x01, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}));
+        f.clickSlot(1);
+        QVERIFY(loopBox(f, 9)->isEnabled() && !loopBox(f, 25)->isEnabled());
+
+        f.placeModule(3, "МШС4");  // МШС2 leaves; the editor stays open and reloads
+        QVERIFY(f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form));
+        QVERIFY(loopBox(f, 9)->isChecked() && !loopBox(f, 9)->isEnabled());
+        QVERIFY(loopBox(f, 25)->isEnabled());
+        clickTab(f, 1);
+        QCOMPARE(relay(f, 0), bytes({0x01, 0xFF, 0x00, 0xFF, 0, 0, 0, 0, 0, 0}));
+    }
+
+    void slotChangeReloadsAndDropsPendingEdits() {
+        Form f;
+        f.placeModule(1, "МР1");
+        f.clickSlot(1);
+        clickButton(f.find<QCheckBox>("cbInternal"));
+        f.placeModule(2, "МШС5");
+        QVERIFY(!f.find<QCheckBox>("cbInternal")->isChecked());
+        QVERIFY(loopBox(f, 33)->isEnabled());
+        QCOMPARE(relay(f, 0), QByteArray(10, 0));
+    }
+
+    void selectAndClearButtons() {
+        Form f;
+        f.placeModule(1, "МР1");
+        f.placeModule(2, "МШС2");
+        f.clickSlot(1);
+        const r4::Image before = f.form.image();
+        QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
+        for (int loop = 1; loop <= 64; ++loop) {
+            QCOMPARE(loopBox(f, loop)->isChecked(), loop >= 9 && loop <= 16);
+            QCOMPARE(loopBox(f, loop)->isEnabled(), loop >= 9 && loop <= 16);
+        }
+        QTest::mouseClick(f.find<QPushButton>("Button5"), Qt::LeftButton);
+        for (int loop = 1; loop <= 64; ++loop) {
+            QVERIFY(!loopBox(f, loop)->isChecked());
+            QCOMPARE(loopBox(f, loop)->isEnabled(), loop >= 9 && loop <= 16);
+        }
+        QVERIFY(f.form.image() == before);
+
+        QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
+        f.trigger("mExt");  // clearing the workspace commits the page
+        QCOMPARE(relay(f, 0), bytes({0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}));
+        QVERIFY(!f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form));
+    }
+
+    void menuEnablesExactModulesAndRefusesOtherNames() {
+        Form f;
+        f.placeModule(5, "МР10");
+        f.openMenu("mRele");
+        QVERIFY(!f.find<QAction>("МР1")->isEnabled());
+        QVERIFY(f.find<QAction>("МР10")->isEnabled());
+
+        for (const char* name : {"МР17", "МР0", "МР", "xМР1"}) {
+            f.form.ClearDesktop();
+            f.form.ViewMRele(name);
+            QVERIFY2(!f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form), name);
+        }
+    }
+};
+
+QTEST_MAIN(RelayEditorTest)
+#include "tst_relay_editor.moc"
