@@ -1,0 +1,287 @@
+#include "link/panel_link.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "image/regions.h"
+
+namespace r4 {
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr std::size_t kImageSize = Image::kSize;
+constexpr int kPanelReadLastPoll = 600;  // about 60 s for the panel to deliver
+constexpr int kChipReadLastPoll = 70;    // about 7 s for the chip
+constexpr int kAckPolls = 100;           // about 10 s for the panel to acknowledge a write
+constexpr int kKeyProgressEnd = 100;     // about 10 s for a key
+constexpr int kBlockSize = 64;
+constexpr int kBlockCount = static_cast<int>(region::kConfigAreaSize) / kBlockSize;
+constexpr int kClockSteps = 31;
+
+constexpr const char* kOpenFailed = "Ошибка открытия порта ";
+constexpr const char* kNoLink = "Нет связи с МВ4";
+constexpr const char* kReadFailed = "Ошибка чтения";
+constexpr const char* kKeypadAbsent = "Пульт не подключен";
+constexpr const char* kKeypadShort = "ошибка";
+
+}  // namespace
+
+// Runs an exchange, marked busy; if it raises, leaves the port closed and the progress bar
+// hidden (when the exchange showed it), so a failed exchange does not block the next one.
+template <class Exchange>
+auto PanelLink::guarded(bool progressShown, Exchange exchange) {
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
+    try {
+        return exchange();
+    } catch (...) {
+        try {
+            if (progressShown) env_.hideProgress();
+            port_.close();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+bool PanelLink::command(char code) {
+    port_.close();
+    port_.open();
+    if (!port_.isOpen()) {
+        env_.message(kOpenFailed);
+        return false;
+    }
+    // The interface module wakes up on a DTR pulse.
+    port_.setDTR(true);
+    env_.sleepMs(100);
+    port_.setDTR(false);
+    env_.sleepMs(100);
+    port_.clearInput();
+    const auto byte = static_cast<std::uint8_t>(code);
+    port_.write(&byte, 1);
+    return true;
+}
+
+// Takes the first 32768 bytes waiting. A short read leaves the image as it was.
+void PanelLink::readImage(Image& image) {
+    std::vector<std::uint8_t> bytes(kImageSize);
+    if (port_.read(bytes.data(), kImageSize) < kImageSize) {
+        env_.message(kReadFailed);
+        return;
+    }
+    std::copy(bytes.begin(), bytes.end(), image.data());
+    env_.imageReplaced();
+}
+
+// The configuration area in 64-byte blocks, one byte per write, 100 ms after each block:
+// the module stores a block while the next one waits.
+void PanelLink::writeBlocks(const Image& image, bool processEvents) {
+    for (int block = 0; block < kBlockCount; ++block) {
+        env_.setProgressPosition(block);
+        if (processEvents) env_.processEvents();
+        const std::uint8_t* bytes = image.data() + block * kBlockSize;
+        for (int i = 0; i < kBlockSize; ++i) port_.write(bytes + i, 1);
+        env_.sleepMs(kPollMs);
+    }
+}
+
+void PanelLink::ReadFromK4Click(Image& image) {
+    if (busy_) return;
+    guarded(true, [&] {
+        env_.setProgressPosition(0);
+        env_.setProgressMax(kPanelReadLastPoll);
+        env_.showProgress();
+        command('Q');
+        for (int i = 0; i <= kPanelReadLastPoll; ++i) {
+            if (port_.bytesWaiting() >= kImageSize) break;
+            env_.sleepMs(kPollMs);
+            env_.setProgressPosition(i);
+            env_.processEvents();
+        }
+        if (port_.bytesWaiting() < kImageSize)
+            env_.message(kNoLink);
+        else
+            readImage(image);
+        env_.hideProgress();
+        port_.setDTR(true);
+        setTime();
+        port_.close();
+    });
+}
+
+void PanelLink::WriteToK4Click(const Image& current) {
+    if (busy_) return;
+    // The write takes over 19 s while the window stays live: it sends the image as it was
+    // when the write began.
+    const Image image = current;
+    guarded(true, [&] {
+        env_.setProgressPosition(0);
+        env_.setProgressMax(kBlockCount);
+        env_.showProgress();
+        command('E');
+        // The module acknowledges with one byte when the panel is ready for the blocks.
+        bool acknowledged = false;
+        for (int i = 0;; ++i) {
+            if (port_.bytesWaiting() > 0) {
+                acknowledged = true;
+                break;
+            }
+            if (i == kAckPolls) break;
+            env_.sleepMs(kPollMs);
+            env_.processEvents();
+        }
+        if (!acknowledged) {
+            env_.message(kNoLink);
+            env_.hideProgress();
+            port_.setDTR(true);
+            port_.close();
+            return;
+        }
+        port_.clearInput();
+        port_.clearOutput();
+        env_.sleepMs(500);
+        writeBlocks(image, true);
+        env_.hideProgress();
+        setTime();
+        port_.setDTR(true);
+        port_.close();
+    });
+}
+
+void PanelLink::mnReadClick(Image& image) {
+    if (busy_) return;
+    guarded(true, [&] {
+        command('R');
+        env_.setProgressMax(kChipReadLastPoll);
+        env_.showProgress();
+        for (int i = 0; i <= kChipReadLastPoll; ++i) {
+            if (port_.bytesWaiting() >= kImageSize) break;
+            env_.sleepMs(kPollMs);
+            env_.setProgressPosition(i);
+        }
+        if (port_.bytesWaiting() < kImageSize)
+            env_.message(kNoLink);
+        else
+            readImage(image);
+        env_.hideProgress();
+        port_.setDTR(true);
+        port_.close();
+    });
+}
+
+void PanelLink::mnWriteClick(const Image& current) {
+    if (busy_) return;
+    const Image image = current;  // as for the panel write
+    guarded(true, [&] {
+        env_.setProgressPosition(0);
+        env_.setProgressMax(kBlockCount);
+        env_.showProgress();
+        command('W');
+        env_.sleepMs(60);
+        writeBlocks(image, false);
+        env_.hideProgress();
+        port_.setDTR(true);
+        port_.close();
+    });
+}
+
+bool PanelLink::SetTime() {
+    if (busy_) return false;
+    return guarded(false, [&] { return setTime(); });
+}
+
+bool PanelLink::setTime() {
+    command('T');
+    const LocalTime now = env_.localTime();
+    env_.sleepMs(500);
+    if (env_.progressVisible()) env_.advanceProgress();
+    const std::uint8_t frame[6] = {
+        static_cast<std::uint8_t>(now.second), static_cast<std::uint8_t>(now.minute),
+        static_cast<std::uint8_t>(now.hour),   static_cast<std::uint8_t>(now.day),
+        static_cast<std::uint8_t>(now.month),  static_cast<std::uint8_t>(now.year % 100),
+    };
+    port_.write(frame, sizeof frame);
+    // The panel sets its clock meanwhile.
+    for (int i = 0; i < kClockSteps; ++i) {
+        if (env_.progressVisible()) env_.advanceProgress();
+        env_.sleepMs(kPollMs);
+        env_.processEvents();
+    }
+    return true;
+}
+
+KeyReply PanelLink::readKey(const KeyReadSteps& steps) {
+    KeyReply reply;
+    if (busy_ || port_.isOpen()) {
+        reply.outcome = KeyReply::Refused;
+        return reply;
+    }
+    return guarded(true, [&] {
+        if (steps.clearDesktop) steps.clearDesktop();
+        command('K');
+        if (steps.showWaiting) steps.showWaiting();
+        env_.setProgressPosition(0);
+        env_.setProgressMax(kKeyProgressEnd);
+        env_.showProgress();
+        env_.processEvents();
+        // The reply is gathered across polls: a poll may fall while its bytes arrive.
+        std::size_t received = 0;
+        for (int position = 1;; ++position) {
+            env_.sleepMs(kPollMs);
+            env_.advanceProgress();
+            if (position >= kKeyProgressEnd) {
+                if (steps.clearDesktop) steps.clearDesktop();
+                break;
+            }
+            env_.processEvents();
+            received += port_.read(reply.id.data() + received, reply.id.size() - received);
+            if (received == reply.id.size()) {
+                reply.outcome = KeyReply::Key;
+                break;
+            }
+        }
+        port_.setDTR(true);
+        port_.close();
+        env_.hideProgress();
+        return reply;
+    });
+}
+
+KeypadReply PanelLink::copyKeypad(const std::function<void()>& confirm) {
+    KeypadReply reply;
+    if (busy_) {
+        reply.outcome = KeypadReply::Refused;
+        return reply;
+    }
+    return guarded(false, [&] {
+        command('P');
+        env_.sleepMs(10);
+        if (port_.read(&reply.status, 1) == 0) {
+            reply.outcome = KeypadReply::NoReply;
+        } else if (reply.status == 2) {
+            reply.outcome = KeypadReply::KeypadAbsent;
+            env_.message(kKeypadAbsent);
+        } else {
+            if (confirm)
+                confirm();
+            else
+                env_.message(kKeypadPrompt);
+            if (port_.read(reply.block.data(), reply.block.size()) < reply.block.size()) {
+                reply.outcome = KeypadReply::Short;
+                env_.message(kKeypadShort);
+            } else {
+                reply.outcome = KeypadReply::Complete;
+            }
+        }
+        port_.setDTR(true);
+        port_.close();
+        return reply;
+    });
+}
+
+}  // namespace r4
