@@ -1,0 +1,166 @@
+// The exchanges over a real serial line: TComPort on the pseudo-terminal of panel-sim.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "link/com_port_link.h"
+#include "link/panel_link.h"
+#include "link/system_time.h"
+
+extern char** environ;
+
+namespace r4 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Real time; the window's parts are recorded.
+class RealEnvironment : public LinkEnvironment {
+  public:
+    std::vector<std::string> messages;
+    int imagesReplaced = 0;
+
+    void sleepMs(int ms) override { sleepMilliseconds(ms); }
+    LocalTime localTime() override { return currentLocalTime(); }
+    void setProgressMax(int) override {}
+    void setProgressPosition(int) override {}
+    void showProgress() override { visible_ = true; }
+    void hideProgress() override { visible_ = false; }
+    bool progressVisible() const override { return visible_; }
+    void advanceProgress() override {}
+    void processEvents() override {}
+    void message(const std::string& text) override { messages.push_back(text); }
+    void imageReplaced() override { ++imagesReplaced; }
+
+  private:
+    bool visible_ = false;
+};
+
+// panel-sim running with the given options, its line reached as COM1.
+class PanelSimTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("R4IREV_BIN_DIR");
+        if (bin == nullptr) GTEST_SKIP() << "R4IREV_BIN_DIR is not set";
+        simulator_ = fs::path(bin) / "panel-sim";
+        dir_ = fs::temp_directory_path() /
+               ("r4irev-e2e-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        configureForPanel(comPort_);
+        comPort_.setPort(COM1);
+    }
+
+    void TearDown() override {
+        comPort_.ClosePort();
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    void start(std::vector<std::string> options) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string log = (dir_ / "sim.log").string();
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        options.insert(options.begin(), simulator_.string());
+        std::vector<char*> argv;
+        for (std::string& o : options) argv.push_back(o.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+
+        std::string path;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') path += c;
+        ::close(out[0]);
+        ASSERT_FALSE(path.empty()) << "panel-sim printed no device";
+        ::setenv("R4IREV_COM1", path.c_str(), 1);
+    }
+
+    std::string simulatorLog() const {
+        std::ifstream in(dir_ / "sim.log");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+    fs::path simulator_;
+    pid_t pid_ = -1;
+    TComPort comPort_;
+    ComPortLink port_{comPort_};
+    RealEnvironment env_;
+    PanelLink link_{port_, env_};
+};
+
+Image pattern() {
+    Image image;
+    for (std::size_t i = 0; i < Image::kSize; ++i)
+        image.setByte(i, static_cast<std::uint8_t>((i >> 8) ^ (i * 31)));
+    return image;
+}
+
+TEST_F(PanelSimTest, PanelReadBringsTheImageAndSetsTheClock) {
+    const Image sent = pattern();
+    {
+        std::ofstream file(dir_ / "panel.k4", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(sent.data()), Image::kSize);
+    }
+    start({"--image", (dir_ / "panel.k4").string()});
+    Image image;
+    link_.ReadFromK4Click(image);
+    EXPECT_TRUE(env_.messages.empty());
+    EXPECT_EQ(env_.imagesReplaced, 1);
+    EXPECT_EQ(image, sent);
+    EXPECT_FALSE(comPort_.IsOpen());
+    EXPECT_NE(simulatorLog().find("T: clock"), std::string::npos) << simulatorLog();
+}
+
+// About 19.5 s: the block pacing is the protocol's.
+TEST_F(PanelSimTest, ChipWriteDeliversTheConfigurationArea) {
+    const fs::path out = dir_ / "chip.bin";
+    start({"--out", out.string()});
+    const Image image = pattern();
+    link_.mnWriteClick(image);
+    EXPECT_TRUE(env_.messages.empty());
+    for (int i = 0; i < 50 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::vector<std::uint8_t> received = readAll(out);
+    ASSERT_EQ(received.size(), 0x3000u);
+    EXPECT_TRUE(std::equal(received.begin(), received.end(), image.data()));
+}
+
+TEST_F(PanelSimTest, KeyFromTheReader) {
+    start({"--key", "01A1B2C3D4E5F6AA", "--reply-delay", "150"});
+    const KeyReply reply = link_.readKey();
+    EXPECT_EQ(reply.outcome, KeyReply::Key);
+    EXPECT_EQ(reply.id,
+              (std::array<std::uint8_t, 8>{0x01, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0xAA}));
+    EXPECT_FALSE(comPort_.IsOpen());
+}
+
+}  // namespace
+}  // namespace r4
