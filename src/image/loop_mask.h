@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,6 +61,19 @@ void forEachLoop(const LoopMask& mask, F&& f) {
         if (b == 0) continue;
         for (int bit = 0; bit < 8; ++bit)
             if ((b >> bit) & 1) f(8 * j + bit + 1);
+    }
+}
+
+// Calls f(first, last) for every run of consecutive loops of the mask, in ascending order.
+template <typename F>
+void forEachRun(const LoopMask& mask, F&& f) {
+    std::uint64_t bits = 0;
+    for (int j = 7; j >= 0; --j) bits = bits << 8 | mask.bytes[static_cast<std::size_t>(j)];
+    while (bits != 0) {
+        const int start = std::countr_zero(bits);
+        const int length = std::countr_one(bits >> start);
+        f(start + 1, start + length);
+        bits = start + length >= 64 ? 0 : bits & (~std::uint64_t{0} << (start + length));
     }
 }
 
