@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace r4 {
+
+// Text in the Windows Cyrillic code page 1251, each line followed by CR LF.
+struct Cp1251Text {
+    std::string bytes;
+    std::string error;  // empty when every character had a code page 1251 form
+};
+
+// Converts UTF-8 lines. A character without a code page 1251 form, or bytes that are not
+// UTF-8, make an error; nothing is ever replaced by a substitute.
+Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines);
+
+// Writes `lines` to `path` as encodeCp1251Lines gives them. The text goes to a temporary file
+// in the same folder that replaces `path` only when complete, so a failure leaves an older
+// file as it was. Returns an empty string on success, otherwise the system's reason.
+std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines);
+
+// The message for a failed write, for a message box or standard error.
+std::string textFileErrorMessage(const std::string& path, const std::string& reason);
+
+}  // namespace r4
