@@ -12,9 +12,12 @@
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
 #include "editors/line_editor.h"
+#include "editors/linked_zone_editor.h"
 #include "editors/loop_editor.h"
+#include "editors/partition_editor.h"
 #include "editors/relay_editor.h"
 #include "editors/sounder_editor.h"
+#include "editors/zone_editor.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
@@ -100,6 +103,20 @@ void TR4irevMainForm::buildLayout() {
     gbExt_ = new ExternalModulesEditor(*this, area);
     gbExt_->setGeometry(8, 16, 320, 130);
     addEditor(gbExt_);
+
+    gbZona_ = new ZoneEditor(*this, area);
+    gbZona_->setGeometry(4, 16, 784, 450);
+    connect(gbZona_, &ZoneEditor::reopenRequested, this,
+            [this] { guarded([this] { mGRZonaClick(); }); });
+    addEditor(gbZona_);
+    gbRazdel_ = new PartitionEditor(*this, area);
+    gbRazdel_->setGeometry(4, 16, 784, 450);
+    connect(gbRazdel_, &PartitionEditor::reopenRequested, this,
+            [this] { guarded([this] { mGRRazdelClick(); }); });
+    addEditor(gbRazdel_);
+    gbSS_ = new LinkedZoneEditor(*this, area);
+    gbSS_->setGeometry(4, 16, 784, 450);
+    addEditor(gbSS_);
 
     gbLine_ = new LineEditor(*this, area);
     gbLine_->setGeometry(8, 16, 260, 224);
@@ -196,9 +213,9 @@ void TR4irevMainForm::buildMenus() {
 
     QMenu* groups = bar->addMenu("Группы ШС");
     groups->setObjectName("mGR");
-    addEntry(groups, "Зоны", "mGRZona", [] {});
-    addEntry(groups, "Разделы", "mGRRazdel", [] {});
-    addEntry(groups, "Связанные зоны", "mGRSZona", [] {});
+    addEntry(groups, "Зоны", "mGRZona", [this] { mGRZonaClick(); });
+    addEntry(groups, "Разделы", "mGRRazdel", [this] { mGRRazdelClick(); });
+    addEntry(groups, "Связанные зоны", "mGRSZona", [this] { mGRSZonaClick(); });
 
     QMenu* keys = bar->addMenu("Ключи");
     keys->setObjectName("mKeys");
@@ -368,6 +385,21 @@ void TR4irevMainForm::mExtClick() {
 void TR4irevMainForm::mZOClick() {
     ClearDesktop();
     gbZO_->open();
+}
+
+void TR4irevMainForm::mGRZonaClick() {
+    ClearDesktop();
+    gbZona_->open();
+}
+
+void TR4irevMainForm::mGRRazdelClick() {
+    ClearDesktop();
+    gbRazdel_->open();
+}
+
+void TR4irevMainForm::mGRSZonaClick() {
+    ClearDesktop();
+    gbSS_->open();
 }
 
 void TR4irevMainForm::enableModuleEntries(QMenu* menu) {

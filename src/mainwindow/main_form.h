@@ -20,6 +20,9 @@ namespace r4 {
 
 class AccessModuleEditor;
 class ExternalModulesEditor;
+class LinkedZoneEditor;
+class PartitionEditor;
+class ZoneEditor;
 class LineEditor;
 class LoopEditor;
 class RelayEditor;
@@ -63,6 +66,9 @@ public:
     void ComSelectClick();
     void mmKodDostupaClick();
     void mExtClick();
+    void mGRZonaClick();
+    void mGRRazdelClick();
+    void mGRSZonaClick();
     void mZOClick();
     void mShlsClick();
     void mReleClick();
@@ -106,6 +112,9 @@ private:
 
     std::vector<EditorPanel*> editors_;
     ExternalModulesEditor* gbExt_ = nullptr;
+    ZoneEditor* gbZona_ = nullptr;
+    PartitionEditor* gbRazdel_ = nullptr;
+    LinkedZoneEditor* gbSS_ = nullptr;
     LineEditor* gbLine_ = nullptr;
     SounderEditor* gbZO_ = nullptr;
     AccessModuleEditor* gbUD_ = nullptr;
