@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "image/duration.h"
@@ -34,29 +33,21 @@ const char* const kFlagCaptions[5] = {
     "Сработка  тампера БИ-4 воспринимается, как неисправность ",
 };
 
+// Control names of each tab: the duration groups (alarm, fire, fault) and the flag boxes by
+// flag bit, null where the tab has no box.
 struct TabControls {
-    const char* alarm;
-    const char* fire;
-    const char* fault;
-    const char* flags[5];  // by flag bit; null where the tab has no box
+    const char* durations[3];
+    const char* flags[5];
 };
 
 const TabControls kTabs[kSounderCount] = {
-    {"RadioGroup6",
-     "RadioGroup16",
-     "RadioGroup17",
+    {{"RadioGroup6", "RadioGroup16", "RadioGroup17"},
      {nullptr, nullptr, nullptr, "CheckBox76", "CheckBox77"}},
-    {"RadioGroup18",
-     "RadioGroup19",
-     "RadioGroup20",
+    {{"RadioGroup18", "RadioGroup19", "RadioGroup20"},
      {"CheckBox78", "CheckBox79", "CheckBox80", "CheckBox81", "CheckBox82"}},
-    {"RadioGroup21",
-     "RadioGroup22",
-     "RadioGroup24",
+    {{"RadioGroup21", "RadioGroup22", "RadioGroup24"},
      {"CheckBox85", "CheckBox86", "CheckBox87", "CheckBox83", "CheckBox84"}},
-    {"RadioGroup25",
-     "RadioGroup26",
-     "RadioGroup27",
+    {{"RadioGroup25", "RadioGroup26", "RadioGroup27"},
      {"CheckBox90", "CheckBox91", "CheckBox92", "CheckBox88", "CheckBox89"}},
 };
 
@@ -107,35 +98,27 @@ QWidget* SounderEditor::buildTab(int tab) {
     const TabControls& names = kTabs[tab];
     auto* page = new QWidget;
 
+    QStringList durationItems;
+    for (const char* item : kDurationItems) durationItems << QString::fromUtf8(item);
     auto* groups = new QHBoxLayout;
     const struct {
         const char* name;
         const char* caption;
         SounderEvent event;
     } kinds[] = {
-        {names.alarm, "При тревоге", SounderEvent::Alarm},
-        {names.fire, "При пожаре", SounderEvent::Fire},
-        {names.fault, "При неисправности", SounderEvent::Fault},
+        {names.durations[0], "При тревоге", SounderEvent::Alarm},
+        {names.durations[1], "При пожаре", SounderEvent::Fire},
+        {names.durations[2], "При неисправности", SounderEvent::Fault},
     };
     for (const auto& kind : kinds) {
-        auto* box = new QGroupBox(QString::fromUtf8(kind.caption), page);
-        box->setObjectName(kind.name);
-        auto* items = new QButtonGroup(box);
-        auto* itemsLayout = new QGridLayout(box);
-        itemsLayout->setContentsMargins(8, 4, 8, 4);
-        itemsLayout->setVerticalSpacing(2);
         // Two columns of five items, filled column by column.
-        for (int i = 0; i < 10; ++i) {
-            auto* item = new QRadioButton(QString::fromUtf8(kDurationItems[i]), box);
-            items->addButton(item, i);
-            itemsLayout->addWidget(item, i % 5, i / 5);
-        }
-        items->button(0)->setChecked(true);
-        durations_.push_back({box, items, record, kind.event});
+        auto* box =
+            new RadioGroup(kind.name, QString::fromUtf8(kind.caption), durationItems, 2, page);
+        box->setItemIndex(0);
+        durations_.push_back({box, record, kind.event});
         const DurationGroup group = durations_.back();
-        connect(items, &QButtonGroup::idToggled, this, [this, group](int item, bool checked) {
-            if (checked) durationChosen(group, item);
-        });
+        connect(box, &RadioGroup::itemChosen, this,
+                [this, group](int item) { durationChosen(group, item); });
         groups->addWidget(box);
     }
 
@@ -184,7 +167,7 @@ void SounderEditor::UpdateBeeperBox() {
     const Image& image = ws_.image();
     for (const DurationGroup& g : durations_) {
         const int item = SetBeeperParameter(image.byte(sounderDurationOffset(g.record, g.event)));
-        g.items->button(item)->setChecked(true);
+        g.items->setItemIndex(item);
     }
     for (const FlagBox& f : flags_)
         f.box->setChecked(image.bit(sounderFlagOffset(f.record), f.bit));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "editors/loop_box_grid.h"
+#include "editors/radio_group.h"
 #include "editors/workspace.h"
 #include "image/sounder_record.h"
 
@@ -43,8 +43,7 @@ class SounderEditor : public EditorPanel {
 
   private:
     struct DurationGroup {
-        QGroupBox* box;
-        QButtonGroup* items;
+        RadioGroup* items;
         int record;
         SounderEvent event;
     };
