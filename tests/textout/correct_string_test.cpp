@@ -36,3 +36,38 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"x:123456789012345678901234567890,5,", "x: 123456789012345678901234567890,5"}));
 
 }  // namespace
+
+namespace {
+
+// The listings append loop lists without building the "m," text; the result must be the
+// same as compressing that text.
+TEST(AppendCompressedLoops, EqualsCompressingTheTextList) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (const char* head : {"Шлейфы:", " Индикатор 1 -  шлейфы: ", "", "  ", "x-", "слот", "abc 5",
+                             "abc 5,", ",", "7"}) {
+        for (int i = 0; i < 2000; ++i) {
+            std::uint64_t bits = next();
+            if (i % 4 == 1) bits &= next();  // sparser masks
+            if (i % 4 == 2) bits |= next();  // denser masks
+            if (i == 0) bits = 0;
+            if (i == 1) bits = ~0ull;
+            r4::LoopMask mask;
+            for (std::size_t j = 0; j < 8; ++j)
+                mask.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
+            std::string text = head;
+            r4::forEachLoop(mask, [&text](int m) { text += std::to_string(m) + ","; });
+            std::string line = head;
+            r4::appendCompressedLoops(line, mask);
+            ASSERT_EQ(line, r4::correct_string(text))
+                << "head «" << head << "» mask " << std::hex << bits;
+        }
+    }
+}
+
+}  // namespace
