@@ -42,6 +42,21 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     buildLayout();
     buildMenus();
     buildSlotPopup();
+
+    configureForPanel(ComPort_);
+    // Line events are handed to this thread; the port waits until they have run.
+    ComPort_.setDispatcher([this](std::function<void()> event) {
+        QMetaObject::invokeMethod(this, std::move(event), Qt::QueuedConnection);
+    });
+    portLink_ = std::make_unique<ComPortLink>(ComPort_);
+    linkEnv_ = std::make_unique<GuiLinkEnvironment>(progress_, *dialogs_, [this] {
+        relabelSlots();
+        ClearDesktop();
+    });
+    link_ = std::make_unique<PanelLink>(*portLink_, *linkEnv_);
+    guarded([this] { comChoice_.restore(); });
+    showComChoice();
+
     // Fixed size: the client area plus the menu bar, not resizable.
     setFixedSize(792, 556 + menuBar()->sizeHint().height());
 }
@@ -54,6 +69,7 @@ void TR4irevMainForm::buildLayout() {
     setCentralWidget(client);
 
     auto* strip = new QGroupBox("Слоты", client);
+    slotStrip_ = strip;
     strip->setObjectName("GroupBox10");
     strip->setGeometry(0, 0, 792, 37);
     for (int n = 1; n <= 20; ++n) {
@@ -162,9 +178,10 @@ void TR4irevMainForm::buildMenus() {
     com->setObjectName("ComSelect");
     com->menuAction()->setStatusTip("Выбор COM-порта, к которому подключен МВ-4.");
     connect(com, &QMenu::aboutToShow, this, [this] { guarded([this] { ComSelectClick(); }); });
+    comMenu_ = com;
     for (int n = 1; n <= 9; ++n) {
-        QAction* entry = com->addAction(QStringLiteral("COM%1").arg(n));
-        entry->setObjectName(QStringLiteral("COM_%1").arg(n));
+        QAction* entry = addEntry(com, QStringLiteral("COM%1").arg(n),
+                                  qPrintable(QStringLiteral("COM_%1").arg(n)), [this, n] { COM_Click(n); });
         entry->setCheckable(true);
         entry->setChecked(n == 1);
     }
@@ -174,10 +191,10 @@ void TR4irevMainForm::buildMenus() {
     connect(file, &QMenu::aboutToShow, this, [this] { guarded([this] { mnEEPROMClick(); }); });
     addEntry(file, "Прочитать с  диска", "mnLoad", [this] { mnLoadClick(); });
     addEntry(file, "Записать на диск", "mnSave", [this] { mnSaveClick(); });
-    addEntry(file, "Прочитать из прибора", "ReadFromK4", [] {});
-    addEntry(file, "Записать в прибор", "WriteToK4", [] {});
-    addEntry(file, "Прочитать с микросхемы", "mnRead", [] {});
-    addEntry(file, "Записать в микросхему", "mnWrite", [] {});
+    addEntry(file, "Прочитать из прибора", "ReadFromK4", [this] { ReadFromK4Click(); });
+    addEntry(file, "Записать в прибор", "WriteToK4", [this] { WriteToK4Click(); });
+    addEntry(file, "Прочитать с микросхемы", "mnRead", [this] { mnReadClick(); });
+    addEntry(file, "Записать в микросхему", "mnWrite", [this] { mnWriteClick(); });
 
     // Module menus: each entry opens its module's editor; opening the menu enables the
     // entries of installed modules.
@@ -370,6 +387,53 @@ void TR4irevMainForm::mnSaveClick() {
 void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
 
 void TR4irevMainForm::ComSelectClick() { ClearDesktop(); }
+
+void TR4irevMainForm::COM_Click(int n) {
+    // The menu shows the choice even when the file could not be written.
+    struct Sync {
+        TR4irevMainForm* form;
+        ~Sync() { form->showComChoice(); }
+    } sync{this};
+    comChoice_.COM_Click(n);
+}
+
+void TR4irevMainForm::showComChoice() {
+    ComPort_.setPort(comChoice_.port());
+    const QList<QAction*> entries = comMenu_->actions();
+    for (int n = 1; n <= entries.size(); ++n) entries[n - 1]->setChecked(comChoice_.checked() == n);
+}
+
+void TR4irevMainForm::exchange(const std::function<void()>& run) {
+    struct Lock {
+        QWidget* bar;
+        QWidget* strip;
+        Lock(QWidget* b, QWidget* s) : bar(b), strip(s) {
+            bar->setEnabled(false);
+            strip->setEnabled(false);
+        }
+        ~Lock() {
+            bar->setEnabled(true);
+            strip->setEnabled(true);
+        }
+    } lock(menuBar(), slotStrip_);
+    run();
+}
+
+void TR4irevMainForm::ReadFromK4Click() {
+    exchange([this] { link_->ReadFromK4Click(image_); });
+}
+
+void TR4irevMainForm::WriteToK4Click() {
+    exchange([this] { link_->WriteToK4Click(image_); });
+}
+
+void TR4irevMainForm::mnReadClick() {
+    exchange([this] { link_->mnReadClick(image_); });
+}
+
+void TR4irevMainForm::mnWriteClick() {
+    exchange([this] { link_->mnWriteClick(image_); });
+}
 
 void TR4irevMainForm::mmKodDostupaClick() {
     ClearDesktop();

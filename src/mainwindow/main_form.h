@@ -9,6 +9,11 @@
 #include "dialogs/dialogs.h"
 #include "editors/workspace.h"
 #include "image/image.h"
+#include "link/com_port_choice.h"
+#include "link/com_port_link.h"
+#include "link/panel_link.h"
+#include "mainwindow/gui_link_environment.h"
+#include "serial/com_port.h"
 
 class QAction;
 class QCheckBox;
@@ -63,6 +68,11 @@ public:
     void mnLoadClick();
     void mnSaveClick();
     void mnEEPROMClick();
+    void ReadFromK4Click();
+    void WriteToK4Click();
+    void mnReadClick();
+    void mnWriteClick();
+    void COM_Click(int n);  // COM_1Click .. COM_9Click
     void ComSelectClick();
     void mmKodDostupaClick();
     void mExtClick();
@@ -93,10 +103,16 @@ private:
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
     void enableModuleEntries(QMenu* menu);
+    // Runs an exchange with the panel with the menus and slot buttons disabled, so a second
+    // exchange cannot interleave its bytes with this one.
+    void exchange(const std::function<void()>& run);
+    void showComChoice();
     std::vector<std::string> slotCaptions() const;
 
     Image image_;
     std::unique_ptr<Dialogs> dialogs_;
+    TComPort ComPort_;
+    ComPortChoice comChoice_;
 
     QWidget* gbParameter_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -122,6 +138,13 @@ private:
     RelayEditor* gbMR_ = nullptr;
     Ttemp_gbKD* accessCodeEditor_ = nullptr;
     int rememberedSlot_ = 0;
+
+    // Built with the progress bar, after the layout.
+    std::unique_ptr<ComPortLink> portLink_;
+    std::unique_ptr<GuiLinkEnvironment> linkEnv_;
+    std::unique_ptr<PanelLink> link_;
+    QMenu* comMenu_ = nullptr;
+    QWidget* slotStrip_ = nullptr;
 };
 
 }  // namespace r4
