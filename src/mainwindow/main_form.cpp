@@ -170,6 +170,8 @@ QAction* TR4irevMainForm::addEntry(QMenu* menu, const QString& caption, const ch
 
 void TR4irevMainForm::buildMenus() {
     QMenuBar* bar = menuBar();
+    // Narrow items, so the whole menu tree fits the fixed window width.
+    bar->setStyleSheet("QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
 
     QAction* code = addEntry(nullptr, "Код доступа", "mmKodDostupa", [this] { mmKodDostupaClick(); });
     code->setStatusTip("Код доступа к программированию прибора");
