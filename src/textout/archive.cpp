@@ -6,7 +6,7 @@
 #include "image/loop_mask.h"
 #include "image/regions.h"
 #include "textout/correct_string.h"
-#include "textout/printf.h"
+#include "textout/format.h"
 
 namespace r4 {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "textout/printf.h"
+#include "textout/format.h"
 
 namespace r4 {
 

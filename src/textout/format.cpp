@@ -1,4 +1,4 @@
-#include "textout/printf.h"
+#include "textout/format.h"
 
 #include <charconv>
 #include <cstdarg>

@@ -8,7 +8,7 @@
 #include "image/regions.h"
 #include "image/relay_modes.h"
 #include "textout/correct_string.h"
-#include "textout/printf.h"
+#include "textout/format.h"
 
 namespace r4 {
 
