@@ -3,9 +3,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/cli.h"
 #include "mainwindow/main_form.h"
 
 int main(int argc, char** argv) {
+    // The subcommands need no display: they run before the GUI is set up.
+    bool handled = false;
+    const int status = r4::runCommandLine(argc, argv, handled);
+    if (handled) return status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
     QApplication::setApplicationDisplayName("R4irev");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,9 @@
 #include "editors/sounder_editor.h"
 #include "editors/zone_editor.h"
 #include "image/regions.h"
+#include "textout/archive.h"
+#include "textout/report.h"
+#include "textout/text_file.h"
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
 
@@ -243,8 +247,8 @@ void TR4irevMainForm::buildMenus() {
     addEntry(keys, "Переписать из пульта ввода", "N16", [] {});
     addEntry(keys, "Ввести код", "N1", [] {});
 
-    addEntry(nullptr, "Архив", "mArj", [] {});
-    addEntry(nullptr, "Отчет", "mR", [] {});
+    addEntry(nullptr, "Архив", "mArj", [this] { mArjClick(); });
+    addEntry(nullptr, "Отчет", "mR", [this] { mRClick(); });
     addEntry(nullptr, "Выход", "mnExit", [this] { mnExitClick(); });
 }
 
@@ -516,6 +520,24 @@ void TR4irevMainForm::miClick(QAction* entry) {
     }
     for (EditorPanel* e : editors_) e->slotsChanged();
     QApplication::processEvents();
+}
+
+void TR4irevMainForm::writeText(const QString& fileName, const std::vector<std::string>& lines) {
+    const std::string path = QDir::current().absoluteFilePath(fileName).toStdString();
+    const std::string error = writeTextFile(path, lines);
+    if (!error.empty()) {
+        dialogs_->message(q(textFileErrorMessage(path, error)));
+        return;
+    }
+    dialogs_->openTextViewer(q(path));
+}
+
+void TR4irevMainForm::mArjClick() { writeText("arj.txt", archiveLines(image_)); }
+
+void TR4irevMainForm::mRClick() {
+    ClearDesktop();
+    ClearSheet();
+    writeText("report.txt", reportLines(image_));
 }
 
 void TR4irevMainForm::mnExitClick() { close(); }

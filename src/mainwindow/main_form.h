@@ -86,6 +86,8 @@ public:
     void MLineClick();
     void btnSlotContextPopup(int slot, const QPoint& globalPos);
     void miClick(QAction* entry);
+    void mArjClick();
+    void mRClick();
     void mnExitClick();
 
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
@@ -107,6 +109,8 @@ private:
     // exchange cannot interleave its bytes with this one.
     void exchange(const std::function<void()>& run);
     void showComChoice();
+    // Writes a text file in the current folder and opens it in the viewer; a failure is shown.
+    void writeText(const QString& fileName, const std::vector<std::string>& lines);
     std::vector<std::string> slotCaptions() const;
 
     Image image_;
