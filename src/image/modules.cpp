@@ -1,6 +1,7 @@
 #include "image/modules.h"
 
 #include "image/regions.h"
+#include "image/relay_record.h"
 
 namespace r4 {
 
@@ -111,7 +112,7 @@ void ClearSheet(Image& image, const InstalledModules& installed) {
             image.fill(kIndicatorTable1 + 64 * (k - 1), 64, 0);
     for (int k = 1; k <= 16; ++k)
         if (!installed.has(Module{ModuleType::Relay, k}))
-            image.fill(kRelayTable + 40 * (k - 1), 40, 0);
+            for (int r = 0; r < 4; ++r) ClearReleParameter(image, 4 * (k - 1) + r);
     for (int i = 0; i < kKeyCount; ++i) {
         const std::size_t groupAt = kKeyTable + kKeyRecordSize * i + kKeyGroupByte;
         const std::uint8_t group = image.byte(groupAt);
