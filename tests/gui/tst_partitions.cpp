@@ -5,33 +5,15 @@
 #include <initializer_list>
 
 #include "form_fixture.h"
+#include "list_helpers.h"
 #include "image/groups.h"
 #include "image/regions.h"
 
 using r4::test::Form;
+using r4::test::clickRow;
+using r4::test::items;
+using r4::test::loops;
 namespace region = r4::region;
-
-namespace {
-
-r4::LoopMask loops(std::initializer_list<int> list) {
-    r4::LoopMask mask;
-    for (int loop : list) mask.set(loop, true);
-    return mask;
-}
-
-QStringList items(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
-}
-
-void clickRow(QListWidget* list, int row) {
-    list->doItemsLayout();  // items added since the last paint have no place yet
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-}  // namespace
 
 class PartitionsTest : public QObject {
     Q_OBJECT
