@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -36,5 +37,7 @@ QString QtDialogs::saveFileName(const QString& suggested, const QString& filter,
 void QtDialogs::openTextViewer(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+int QtDialogs::showModal(QDialog& dialog) { return dialog.exec(); }
 
 }  // namespace r4

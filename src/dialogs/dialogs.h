@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace r4 {
@@ -22,6 +23,8 @@ public:
                                  const QString& defaultSuffix) = 0;
     // Shows a text file in the system's viewer without waiting for it.
     virtual void openTextViewer(const QString& path) = 0;
+    // Runs one of the program's own dialogs modally; returns its QDialog result code.
+    virtual int showModal(QDialog& dialog) = 0;
 };
 
 // The production dialogs: Qt's message boxes and file dialogs, parented to `parent`.
@@ -35,6 +38,7 @@ public:
     QString saveFileName(const QString& suggested, const QString& filter,
                          const QString& defaultSuffix) override;
     void openTextViewer(const QString& path) override;
+    int showModal(QDialog& dialog) override;
 
 private:
     QWidget* parent_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "dialogs/dialogs.h"
 
@@ -16,8 +18,16 @@ public:
     QStringList saveSuggestions; // the names the save dialog was pre-filled with
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
+    QStringList modals;             // objectNames of the dialogs run modally
+    // What the user does in a modal dialog (type, click); without it the dialog is closed.
+    std::function<void(QDialog&)> onModal;
+    // Runs while a message box is up, before the user dismisses it.
+    std::function<void(const QString&)> onMessage;
 
-    void message(const QString& text) override { messages << text; }
+    void message(const QString& text) override {
+        messages << text;
+        if (onMessage) onMessage(text);
+    }
     bool confirm(const QString& text) override {
         confirmations << text;
         if (answers.empty()) return true;
@@ -31,6 +41,12 @@ public:
         return next();
     }
     void openTextViewer(const QString& path) override { viewed << path; }
+    int showModal(QDialog& dialog) override {
+        modals << dialog.objectName();
+        dialog.setResult(QDialog::Rejected);
+        if (onModal) onModal(dialog);
+        return dialog.result();
+    }
 
 private:
     QString next() {
