@@ -12,6 +12,9 @@
 
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
+#include "editors/key_editor.h"
+#include "editors/key_form.h"
+#include "editors/key_list.h"
 #include "editors/line_editor.h"
 #include "editors/linked_zone_editor.h"
 #include "editors/loop_editor.h"
@@ -155,6 +158,22 @@ void TR4irevMainForm::buildLayout() {
     gbMR_->setGeometry(4, 16, 784, 450);
     addEditor(gbMR_);
 
+    gbKey_ = new KeyList(*this, area);
+    gbKey_->setGeometry(4, 16, 784, 450);
+    connect(gbKey_, &KeyList::keyChosen, this,
+            [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+    addEditor(gbKey_);
+    gbSKey_ = new KeyEditor(*this, area);
+    gbSKey_->setGeometry(4, 16, 784, 450);
+    connect(gbSKey_, &KeyEditor::addRequested, this,
+            [this] { guarded([this] { keyAddClick(); }); });
+    connect(gbSKey_, &KeyEditor::listRequested, this,
+            [this] { guarded([this] { N22Click(); }); });
+    addEditor(gbSKey_);
+    keyForm_ = new TKeyForm(this);
+    connect(keyForm_, &TKeyForm::codeEntered, this,
+            [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+
     progress_ = new QProgressBar(client);
     progress_->setObjectName("ProgressBar");
     progress_->setGeometry(0, 538, 792, 18);
@@ -242,10 +261,10 @@ void TR4irevMainForm::buildMenus() {
 
     QMenu* keys = bar->addMenu("Ключи");
     keys->setObjectName("mKeys");
-    addEntry(keys, "Добавить", "keyAdd", [] {});
-    addEntry(keys, "Редактировать", "N22", [] {});
-    addEntry(keys, "Переписать из пульта ввода", "N16", [] {});
-    addEntry(keys, "Ввести код", "N1", [] {});
+    addEntry(keys, "Добавить", "keyAdd", [this] { keyAddClick(); });
+    addEntry(keys, "Редактировать", "N22", [this] { N22Click(); });
+    addEntry(keys, "Переписать из пульта ввода", "N16", [this] { N16Click(); });
+    addEntry(keys, "Ввести код", "N1", [this] { N1Click(); });
 
     addEntry(nullptr, "Архив", "mArj", [this] { mArjClick(); });
     addEntry(nullptr, "Отчет", "mR", [this] { mRClick(); });
@@ -520,6 +539,37 @@ void TR4irevMainForm::miClick(QAction* entry) {
     }
     for (EditorPanel* e : editors_) e->slotsChanged();
     QApplication::processEvents();
+}
+
+void TR4irevMainForm::keyAddClick() {
+    exchange([this] {
+        const KeyReply reply =
+            link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
+        if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
+    });
+}
+
+void TR4irevMainForm::N22Click() {
+    ClearDesktop();
+    gbKey_->open();
+}
+
+void TR4irevMainForm::N16Click() {
+    exchange([this] {
+        const KeypadReply reply = link_->copyKeypad([this] { dialogs_->message(kKeypadPrompt); });
+        if (reply.outcome == KeypadReply::Complete) storeKeypadBlock(image_, reply.block);
+    });
+}
+
+void TR4irevMainForm::N1Click() {
+    ClearDesktop();
+    keyForm_->reset();
+    dialogs_->showModal(*keyForm_);
+}
+
+void TR4irevMainForm::ViewKeyParameter(const KeyId& id) {
+    ClearDesktop();
+    gbSKey_->ViewKeyParameter(id);
 }
 
 void TR4irevMainForm::writeText(const QString& fileName, const std::vector<std::string>& lines) {

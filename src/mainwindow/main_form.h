@@ -9,6 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "editors/workspace.h"
 #include "image/image.h"
+#include "image/keys.h"
 #include "link/com_port_choice.h"
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
@@ -25,6 +26,9 @@ namespace r4 {
 
 class AccessModuleEditor;
 class ExternalModulesEditor;
+class KeyEditor;
+class KeyList;
+class TKeyForm;
 class LinkedZoneEditor;
 class PartitionEditor;
 class ZoneEditor;
@@ -86,6 +90,12 @@ public:
     void MLineClick();
     void btnSlotContextPopup(int slot, const QPoint& globalPos);
     void miClick(QAction* entry);
+    void keyAddClick();
+    void N22Click();
+    void N16Click();
+    void N1Click();
+    // Clears the workspace, then shows the key `id` in the key editor, adding it if new.
+    void ViewKeyParameter(const KeyId& id);
     void mArjClick();
     void mRClick();
     void mnExitClick();
@@ -93,6 +103,7 @@ public:
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
     QMenu* slotPopup() const { return pmSlots_; }
     Ttemp_gbKD* accessCodeEditor() const { return accessCodeEditor_; }
+    TKeyForm* keyForm() const { return keyForm_; }
     int rememberedSlot() const { return rememberedSlot_; }
 
 private:
@@ -140,6 +151,9 @@ private:
     AccessModuleEditor* gbUD_ = nullptr;
     LoopEditor* gbMShl_ = nullptr;
     RelayEditor* gbMR_ = nullptr;
+    KeyList* gbKey_ = nullptr;
+    KeyEditor* gbSKey_ = nullptr;
+    TKeyForm* keyForm_ = nullptr;
     Ttemp_gbKD* accessCodeEditor_ = nullptr;
     int rememberedSlot_ = 0;
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "editors/workspace.h"
+#include "image/keys.h"
+
+namespace r4 {
+
+// "Ключи": the stored keys one line each, by number, by zone or the unassigned ones. A click
+// on a line opens that key in the key editor.
+class KeyList : public EditorPanel {
+    Q_OBJECT
+  public:
+    KeyList(Workspace& workspace, QWidget* parent);
+
+    // Shows the panel sorted by number; the main window clears the workspace first.
+    void open();
+    void btnNmbClick();
+    void btnZonaClick();
+    void btnEmptyClick();
+    // Appends the line of slot `slot`.
+    void AddLine(int slot);
+    // Opens the selected line's key.
+    void clbKeyClick();
+
+    QListWidget* list() const { return clbKey_; }
+
+  signals:
+    void keyChosen(const r4::KeyId& id);
+
+  private:
+    void fill(KeyOrder order);
+
+    QPushButton* btnNmb_;
+    QPushButton* btnZona_;
+    QPushButton* btnEmpty_;
+    QListWidget* clbKey_;
+};
+
+}  // namespace r4
