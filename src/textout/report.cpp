@@ -16,12 +16,30 @@ namespace {
 
 using textout::appendDecimal;
 using textout::appendf;
-using textout::appendHex2;
 using textout::strprintf;
 
 using Lines = std::vector<std::string>;
 
 void separator(Lines& out) { out.emplace_back(kReportSeparator); }
+
+// The group column of a key line; nothing for an undefined group byte.
+const char* keyGroupColumn(KeyGroupRef::Kind kind) {
+    switch (kind) {
+        case KeyGroupRef::Zone:
+            return "Зона   ";
+        case KeyGroupRef::Partition:
+            return "Раздел ";
+        case KeyGroupRef::Installer:
+            return "Монтер     ";
+        case KeyGroupRef::Response:
+            return "ГЗ         ";
+        case KeyGroupRef::None:
+            return "неисп.     ";
+        case KeyGroupRef::Unknown:
+            break;
+    }
+    return nullptr;
+}
 
 void keys(const Image& image, Lines& out) {
     int n = 0;
@@ -38,25 +56,19 @@ void keys(const Image& image, Lines& out) {
         // " %.3d Код:%.2X%.2X%.2X%.2X%.2X%.2X " and then by the group byte
         // "Зона   %.3d Номер:%.3d ", "Раздел %.3d Номер:%.3d ", "Монтер     Номер:%.3d ",
         // "ГЗ         Номер:%.3d " or "неисп.     Номер:%.3d ".
-        const int g = keyGroup(image, k);
-        const char* group = g <= 63                ? "Зона   "
-                            : g <= 127             ? "Раздел "
-                            : g == kGroupInstaller ? "Монтер     "
-                            : g == kGroupResponse  ? "ГЗ         "
-                            : g == kGroupNone      ? "неисп.     "
-                                                   : nullptr;
+        const KeyGroupRef ref = keyGroupRef(keyGroup(image, k));
+        const char* group = keyGroupColumn(ref.kind);
         if (!group) continue;  // an undefined group byte: counted above, but no line
-        const auto c = keyCode(image, k);
         std::string line;
         line.reserve(64);
         line += ' ';
         appendDecimal(line, k, 3);
         line += " Код:";
-        for (int i = 5; i >= 0; --i) appendHex2(line, c[static_cast<std::size_t>(i)]);
+        line += keyCodeHex(keyCode(image, k));
         line += ' ';
         line += group;
-        if (g <= 127) {
-            appendDecimal(line, g <= 63 ? g + 1 : g - 63, 3);
+        if (ref.number != 0) {
+            appendDecimal(line, ref.number, 3);
             line += ' ';
         }
         line += "Номер:";
