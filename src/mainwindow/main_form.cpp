@@ -543,8 +543,13 @@ void TR4irevMainForm::miClick(QAction* entry) {
 
 void TR4irevMainForm::keyAddClick() {
     exchange([this] {
-        const KeyReply reply =
-            link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
+        KeyReply reply;
+        try {
+            reply = link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
+        } catch (...) {
+            ClearDesktop();  // no editor left waiting for a key that cannot come
+            throw;
+        }
         if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
     });
 }

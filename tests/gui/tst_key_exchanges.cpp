@@ -81,6 +81,18 @@ class KeyExchangesTest : public QObject {
         QVERIFY(f.form.menuBar()->isEnabled());
     }
 
+    void portErrorEndsTheReadWithoutAWaitingEditor() {
+        qputenv("R4IREV_COM1", QFile::encodeName(dir.filePath("no-such-device")));
+        Form f;
+        f.trigger("keyAdd");
+        QCOMPARE(f.dialogs->messages.size(), 1);
+        QVERIFY2(f.dialogs->messages[0].startsWith("Unable to open com port: "),
+                 qPrintable(f.dialogs->messages[0]));
+        QVERIFY(f.find<QWidget>("gbSKey")->isHidden());
+        QVERIFY(f.find<QProgressBar>("ProgressBar")->isHidden());
+        QVERIFY(f.form.menuBar()->isEnabled());
+    }
+
     void keypadCopyFillsTheFixedSlots() {
         QByteArray block(144, 0);
         for (int i = 0; i < 144; ++i) block[i] = char(i + 1);
