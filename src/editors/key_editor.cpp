@@ -90,7 +90,10 @@ void KeyEditor::setVisible(bool visible) {
 }
 
 void KeyEditor::commit() {
-    if (currentKey_ < 999) commitKeyRole(ws_.image(), currentKey_, rgFunction_->itemIndex());
+    // While waiting for the reader the selector is hidden and was committed when the key
+    // before was left; the image may have been replaced since, so nothing is written then.
+    if (currentKey_ < 999 && !rgFunction_->isHidden())
+        commitKeyRole(ws_.image(), currentKey_, rgFunction_->itemIndex());
 }
 
 void KeyEditor::setCurrentKey(int slot) {

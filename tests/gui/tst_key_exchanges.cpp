@@ -5,13 +5,16 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include "form_fixture.h"
+#include "image/groups.h"
 #include "image/keys.h"
 #include "link/panel_link.h"
+#include "list_helpers.h"
 
 using r4::test::Form;
 
@@ -79,6 +82,33 @@ class KeyExchangesTest : public QObject {
         QCOMPARE(f.find<QLabel>("LabelNmb")->text(), QString("порядковый номер: 1"));
         QVERIFY(r4::KeyEmpty(f.form.image(), 1));
         QVERIFY(f.form.menuBar()->isEnabled());
+    }
+
+    // The role of the key shown before goes to that key when the read starts, and only
+    // then: a file loaded in between keeps its own group byte in that slot.
+    void readCommitsTheRoleOfTheKeyShownBefore() {
+        startSimulator({"--key", "01EB450D030000AE"});
+        Form f;
+        f.form.show();
+        f.placeModule(1, "МШС1");
+        r4::setGroupMask(f.form.image(), 0, r4::test::loops({1}));  // zone 1 has a loop
+        r4::AddPultKey(f.form.image(), 0, 0, {0x11}, 255);
+        r4::AddPultKey(f.form.image(), 1, 0, {0x22}, 255);
+        f.form.ViewKeyParameter({0, 0x11});
+        QTest::mouseClick(f.find<QRadioButton>("rgFunction_1"), Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::mouseClick(f.find<QWidget>("ButtonAgain"), Qt::LeftButton);
+        QCOMPARE(r4::keyGroup(f.form.image(), 0), quint8(250));
+        QCOMPARE(r4::keyGroup(f.form.image(), 2), quint8(250));  // the new key takes the role
+
+        f.form.ViewKeyParameter({0, 0x22});  // slot 1 as an owner: 255 becomes 0 on leaving
+        QTest::mouseClick(f.find<QRadioButton>("rgFunction_0"), Qt::LeftButton, {}, QPoint(6, 8));
+        f.trigger("mExt");  // as the file menu does before a load
+        QCOMPARE(r4::keyGroup(f.form.image(), 1), quint8(0));
+        r4::setKeyGroup(f.form.image(), 1, 255);  // the loaded file's byte
+        r4::deleteKey(f.form.image(), 2);
+        f.trigger("keyAdd");
+        QCOMPARE(f.find<QGroupBox>("gbSKey")->title(), QString("Ключ добавлен"));
+        QCOMPARE(r4::keyGroup(f.form.image(), 1), quint8(255));
     }
 
     void portErrorEndsTheReadWithoutAWaitingEditor() {
