@@ -1,20 +1,10 @@
 #include "demo_image.h"
 
+#include "image/keys.h"
 #include "image/modules.h"
 #include "image/regions.h"
 
 namespace r4::sim {
-
-std::uint8_t crc8(std::span<const std::uint8_t> bytes, std::uint8_t crc) {
-    for (std::uint8_t byte : bytes) {
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool mix = ((byte >> bit) ^ crc) & 1;
-            crc >>= 1;
-            if (mix) crc ^= 0x8C;
-        }
-    }
-    return crc;
-}
 
 Image demoImage() {
     Image image;
@@ -27,8 +17,7 @@ Image demoImage() {
     const std::uint8_t code[6] = {0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x0F};
     for (int i = 0; i < 6; ++i) image.setByte(region::kKeyTable + i, code[i]);
     image.setByte(region::kKeyTable + region::kKeyGroupByte, 0);  // zone 1
-    const std::uint8_t family = 0x01;
-    image.setByte(region::kKeyChecksums, crc8(code, crc8({&family, 1})));
+    SetCRC(image, 0);
     return image;
 }
 

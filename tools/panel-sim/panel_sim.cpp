@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "demo_image.h"
+#include "image/keys.h"
 #include "image/regions.h"
 
 namespace {
@@ -134,7 +135,7 @@ Options parseOptions(int argc, char** argv) {
     if (o.key.empty()) {
         // Family 0x01, six code bytes, and the check byte the reader would send.
         o.key = {0x01, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
-        o.key.push_back(r4::sim::crc8(o.key));
+        o.key.push_back(r4::oneWireCrc8(o.key));
     }
     if (o.keypad.empty()) {
         // 24 codes whose first byte is the code's number, so a copy is easy to check.
