@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
-    QApplication::setApplicationDisplayName("R4irev");
     QApplication::setStyle("Fusion");
     // A small sans face with Cyrillic glyphs, so the menu bar and the slot strip fit.
     QApplication::setFont(QFont("DejaVu Sans", 8));

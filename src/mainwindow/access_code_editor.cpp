@@ -11,6 +11,11 @@ Ttemp_meKD::Ttemp_meKD(QWidget* parent) : QLineEdit(parent) {
     QFont big = font();
     big.setPixelSize(32);
     setFont(big);
+    // Window-text digits on the button-face colour.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+    setPalette(colours);
     setGeometry(8, 16, 81, 45);
 }
 

@@ -33,7 +33,7 @@ namespace r4 {
 
 namespace {
 
-const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4 (*.k4)");
+const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4(*.k4)");
 const QString kNoFile = QStringLiteral("Файл не выбран");
 const QString kAreaCaption = QStringLiteral("Параметры");
 
@@ -224,7 +224,7 @@ void TR4irevMainForm::buildMenus() {
     // Module menus: each entry opens its module's editor; opening the menu enables the
     // entries of installed modules.
     auto moduleMenu = [&](const QString& title, const char* name, ModuleType type,
-                          void (TR4irevMainForm::*onOpen)()) {
+                          const QString& entryName, void (TR4irevMainForm::*onOpen)()) {
         QMenu* menu = bar->addMenu(title);
         menu->setObjectName(name);
         connect(menu, &QMenu::aboutToShow, this, [this, onOpen] { guarded([&] { (this->*onOpen)(); }); });
@@ -232,23 +232,23 @@ void TR4irevMainForm::buildMenus() {
             if (m.type == type) {
                 const QString caption = q(m.name());
                 QAction* entry = menu->addAction(caption);
-                entry->setObjectName(caption);
+                entry->setObjectName(entryName + QString::number(m.number));
                 connect(entry, &QAction::triggered, this,
                         [this, caption] { guarded([&] { mClick(caption); }); });
             }
         return menu;
     };
-    mShls_ = moduleMenu("МШС", "mShls", ModuleType::Loop, &TR4irevMainForm::mShlsClick);
-    mRele_ = moduleMenu("МР", "mRele", ModuleType::Relay, &TR4irevMainForm::mReleClick);
-    mUD_ = moduleMenu("МД(В)", "mUD", ModuleType::Access, &TR4irevMainForm::mUDClick);
+    mShls_ = moduleMenu("МШС", "mShls", ModuleType::Loop, "mmiShl", &TR4irevMainForm::mShlsClick);
+    mRele_ = moduleMenu("МР", "mRele", ModuleType::Relay, "mmiRele", &TR4irevMainForm::mReleClick);
+    mUD_ = moduleMenu("МД(В)", "mUD", ModuleType::Access, "mmiUD", &TR4irevMainForm::mUDClick);
     for (int n = 1; n <= 4; ++n) {
         const QString caption = QStringLiteral("МДВ%1").arg(n);
         QAction* entry = mUD_->addAction(caption);
-        entry->setObjectName(caption);
+        entry->setObjectName(QStringLiteral("mmiUDV%1").arg(n));
         connect(entry, &QAction::triggered, this,
                 [this, caption] { guarded([&] { mClick(caption); }); });
     }
-    MLine_ = moduleMenu("МС", "MLine", ModuleType::Line, &TR4irevMainForm::MLineClick);
+    MLine_ = moduleMenu("МС", "MLine", ModuleType::Line, "mmiLine", &TR4irevMainForm::MLineClick);
 
     addEntry(nullptr, "ЗО", "mZO", [this] { mZOClick(); });
     addEntry(nullptr, "Внешнние модули", "mExt", [this] { mExtClick(); });

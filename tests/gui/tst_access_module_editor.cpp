@@ -48,9 +48,9 @@ class AccessModuleEditorTest : public QObject {
         switchOnExternal(f, "cbMDV1");
         f.openMenu("mUD");
         for (int k = 1; k <= 8; ++k)
-            QCOMPARE(f.find<QAction>(QString("МД%1").arg(k))->isEnabled(), k == 3);
+            QCOMPARE(f.find<QAction>(QString("mmiUD%1").arg(k))->isEnabled(), k == 3);
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(f.find<QAction>(QString("МДВ%1").arg(k))->isEnabled(), k == 1);
+            QCOMPARE(f.find<QAction>(QString("mmiUDV%1").arg(k))->isEnabled(), k == 1);
     }
 
     void externalModuleStoresInTheSecondTable() {
@@ -58,7 +58,7 @@ class AccessModuleEditorTest : public QObject {
         f.placeModule(1, "МШС1");
         switchOnExternal(f, "cbMDV2");
         f.openMenu("mUD");
-        f.trigger("МДВ2");
+        f.trigger("mmiUDV2");
         QVERIFY(!panel(f)->isHidden());
         QCOMPARE(panel(f)->title(), QString("Индикатор 1"));
         tabs(f)->setCurrentIndex(2);
@@ -98,7 +98,7 @@ class AccessModuleEditorTest : public QObject {
         f.placeModule(1, "МД2");
         f.placeModule(2, "МШС1");
         f.form.image().setByte(0x2676 + 8, 0x80);  // МД2, indicator 2: loop 8
-        f.trigger("МД2");
+        f.trigger("mmiUD2");
         QTest::mouseClick(loop(f, 2), Qt::LeftButton);
         tabs(f)->setCurrentIndex(1);
         QCOMPARE(f.form.image().byte(0x2676), 0x02);
@@ -117,7 +117,7 @@ class AccessModuleEditorTest : public QObject {
         f.form.ClearDesktop();
         const r4::Image before = f.form.image();
         f.openMenu("mUD");
-        f.trigger("МДВ1");
+        f.trigger("mmiUDV1");
         QVERIFY(f.form.image() == before);
         // Loop 20 shows ticked but disabled (МШС3 is absent) and is dropped at the next store.
         QVERIFY(loop(f, 20)->isChecked());

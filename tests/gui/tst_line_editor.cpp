@@ -62,9 +62,9 @@ class LineEditorTest : public QObject {
         fitModules(f);
         f.openMenu("MLine");
         for (int k = 1; k <= 8; ++k)
-            QCOMPARE(f.find<QAction>(QString("МС%1").arg(k))->isEnabled(), k <= 2);
+            QCOMPARE(f.find<QAction>(QString("mmiLine%1").arg(k))->isEnabled(), k <= 2);
         r4::writeLineRecord(f.form.image(), 0, {0x00, 0x07});
-        f.trigger("МС1");
+        f.trigger("mmiLine1");
         QCOMPARE(field(f)->text(), QString("007"));
     }
 
@@ -85,7 +85,7 @@ class LineEditorTest : public QObject {
         f.placeModule(5, "МШС2");
         r4::writeLineRecord(f.form.image(), 0, {0x03, std::uint8_t(otherAddress)});
         r4::writeLineRecord(f.form.image(), 1, {0x01, std::uint8_t(ownAddress)});
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         QCOMPARE(tz(f, 1)->isEnabled(), !restricted);
         QCOMPARE(tz(f, 2)->isEnabled(), !restricted);
         // The tick is left as stored; every other box is open, installed or not.
@@ -114,7 +114,7 @@ class LineEditorTest : public QObject {
         QFETCH(QString, shown);
         Form f;
         fitModules(f);
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         field(f)->setText("200");
         type(f, keys);
         QCOMPARE(field(f)->displayText(), shown);
@@ -123,7 +123,7 @@ class LineEditorTest : public QObject {
     void pastedAddressIsCorrected() {
         Form f;
         fitModules(f);
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         QLineEdit* edit = field(f);
         QApplication::clipboard()->setText("355");
         edit->selectAll();
@@ -135,7 +135,7 @@ class LineEditorTest : public QObject {
         Form f;
         fitModules(f);
         r4::writeLineRecord(f.form.image(), 1, {0x01, 0x0A});
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         type(f, "123");
         QTest::mouseClick(tz(f, 3), Qt::LeftButton);
         QCOMPARE(r4::readLineRecord(f.form.image(), 1), (LineRecord{0x01, 0x0A}));
@@ -148,7 +148,7 @@ class LineEditorTest : public QObject {
         Form f;
         fitModules(f);
         r4::writeLineRecord(f.form.image(), 1, {0x01, 42});
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         QLineEdit* edit = field(f);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_End);
@@ -163,7 +163,7 @@ class LineEditorTest : public QObject {
         Form f;
         fitModules(f);
         r4::writeLineRecord(f.form.image(), 0, {0x01, 10});
-        f.trigger("МС2");
+        f.trigger("mmiLine2");
         QVERIFY(!tz(f, 1)->isEnabled());
         f.placeModule(6, "МШС4");
         // Only presence counts now: the claim of МС1 is applied again at the next opening.
@@ -178,7 +178,7 @@ class LineEditorTest : public QObject {
         f.trigger("mExt");
         QCOMPARE(r4::readLineRecord(f.form.image(), 2), (LineRecord{0x00, 0xFF}));
         f.placeModule(7, "МС3");
-        f.trigger("МС3");
+        f.trigger("mmiLine3");
         QCOMPARE(field(f)->text(), QString("255"));
     }
 };

@@ -111,8 +111,8 @@ class LoopEditorTest : public QObject {
         QCOMPARE(record(f, 32), (LoopRecordBytes{0xF2, 0x1A, 0xC0}));
         const r4::Image committed = f.form.image();
         f.openMenu("mShls");
-        QVERIFY(!f.find<QAction>("МШС1")->isEnabled());
-        f.trigger("МШС5");
+        QVERIFY(!f.find<QAction>("mmiShl1")->isEnabled());
+        f.trigger("mmiShl5");
         QCOMPARE(f.form.areaCaption(), QString("МШС5"));
         QCOMPARE(tabs->tabText(0), QString("33"));
         QVERIFY(f.form.image() == committed);

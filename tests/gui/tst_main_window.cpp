@@ -217,17 +217,17 @@ private slots:
         f.placeModule(10, "МР11");
         f.openMenu("mShls");
         for (int m = 1; m <= 8; ++m)
-            QCOMPARE(f.find<QAction>(QString("МШС%1").arg(m))->isEnabled(), m == 1 || m == 4);
+            QCOMPARE(f.find<QAction>(QString("mmiShl%1").arg(m))->isEnabled(), m == 1 || m == 4);
         f.openMenu("mRele");
-        QVERIFY(!f.find<QAction>("МР1")->isEnabled());
-        QVERIFY(f.find<QAction>("МР11")->isEnabled());
+        QVERIFY(!f.find<QAction>("mmiRele1")->isEnabled());
+        QVERIFY(f.find<QAction>("mmiRele11")->isEnabled());
         f.openMenu("mUD");
-        QVERIFY(!f.find<QAction>("МДВ2")->isEnabled());
+        QVERIFY(!f.find<QAction>("mmiUDV2")->isEnabled());
         f.trigger("mExt");
         QTest::mouseClick(f.find<QCheckBox>("cbMDV2"), Qt::LeftButton);
         f.openMenu("mUD");
-        QVERIFY(f.find<QAction>("МДВ2")->isEnabled());
-        QVERIFY(!f.find<QAction>("МДВ1")->isEnabled());
+        QVERIFY(f.find<QAction>("mmiUDV2")->isEnabled());
+        QVERIFY(!f.find<QAction>("mmiUDV1")->isEnabled());
     }
 
     void slotClickOpensTheModuleAndFocusesItsButton() {
@@ -235,11 +235,16 @@ private slots:
         f.placeModule(3, "МШС3");
         f.form.show();
         f.openMenu("mShls");
-        f.trigger("МШС3");
+        f.trigger("mmiShl3");
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("МШС3"));
-        QVERIFY(f.form.slotButton(3)->hasFocus() || !QApplication::focusWidget());
+        QCOMPARE(f.form.focusWidget(), f.form.slotButton(3));
         f.clickSlot(5);
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("Параметры"));
+        QCOMPARE(f.form.focusWidget(), f.form.slotButton(5));
+        f.clickSlot(3);
+        QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("МШС3"));
+        QCOMPARE(f.form.focusWidget(), f.form.slotButton(3));
+        QVERIFY(f.find<QWidget>("gbMShl")->isVisibleTo(&f.form));
     }
 
     void optionBoxesWriteAtOnceAndFollowTheImage() {

@@ -97,7 +97,7 @@ class RelayEditorTest : public QObject {
         const r4::Image before = f.form.image();
 
         f.openMenu("mRele");
-        f.trigger("МР16");
+        f.trigger("mmiRele16");
         auto* tabs = f.find<QTabWidget>("tnRele");
         QVERIFY(f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form));
         for (int i = 0; i < 4; ++i) QCOMPARE(tabs->tabText(i), QString::number(61 + i));
@@ -217,8 +217,8 @@ class RelayEditorTest : public QObject {
         Form f;
         f.placeModule(5, "МР10");
         f.openMenu("mRele");
-        QVERIFY(!f.find<QAction>("МР1")->isEnabled());
-        QVERIFY(f.find<QAction>("МР10")->isEnabled());
+        QVERIFY(!f.find<QAction>("mmiRele1")->isEnabled());
+        QVERIFY(f.find<QAction>("mmiRele10")->isEnabled());
 
         for (const char* name : {"МР17", "МР0", "МР", "xМР1"}) {
             f.form.ClearDesktop();
