@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "form_fixture.h"
+#include "panel_sim.h"
 #include "image/groups.h"
 #include "image/keys.h"
 #include "link/panel_link.h"
@@ -22,18 +23,13 @@ class KeyExchangesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QProcess sim;
+    r4::test::PanelSim sim;
 
     // Starts panel-sim with `args` and points COM1 at its line.
     void startSimulator(const QStringList& args) {
-        const QByteArray bin = qgetenv("R4IREV_BIN_DIR");
-        if (bin.isEmpty()) QSKIP("R4IREV_BIN_DIR is not set");
-        sim.start(QString::fromLocal8Bit(bin) + "/panel-sim", args);
-        QVERIFY(sim.waitForStarted());
-        QVERIFY(sim.waitForReadyRead(5000));
-        const QByteArray device = sim.readLine().trimmed();
-        QVERIFY(device.startsWith("/dev/"));
-        qputenv("R4IREV_COM1", device);
+        if (!r4::test::PanelSim::available()) QSKIP("R4IREV_BIN_DIR is not set");
+        const QString error = sim.start(args);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     // Keys in the slots the keypad copy must leave alone.
@@ -50,11 +46,7 @@ class KeyExchangesTest : public QObject {
 
   private slots:
     void cleanup() {
-        if (sim.state() != QProcess::NotRunning) {
-            sim.kill();
-            sim.waitForFinished();
-        }
-        qunsetenv("R4IREV_COM1");
+        sim.stop();
     }
 
     // A key as printed on an iButton: family 01, code EB 45 0D 03 00 00, CRC AE.

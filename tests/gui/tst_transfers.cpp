@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "form_fixture.h"
+#include "panel_sim.h"
 #include "image/regions.h"
 
 using r4::test::Form;
@@ -18,28 +19,19 @@ class TransfersTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QProcess sim;
+    r4::test::PanelSim sim;
 
     // Starts panel-sim with `args` and points COM1 at its line.
     void startSimulator(const QStringList& args) {
-        const QByteArray bin = qgetenv("R4IREV_BIN_DIR");
-        if (bin.isEmpty()) QSKIP("R4IREV_BIN_DIR is not set");
-        sim.start(QString::fromLocal8Bit(bin) + "/panel-sim", args);
-        QVERIFY(sim.waitForStarted());
-        QVERIFY(sim.waitForReadyRead(5000));
-        const QByteArray device = sim.readLine().trimmed();
-        QVERIFY(device.startsWith("/dev/"));
-        qputenv("R4IREV_COM1", device);
+        if (!r4::test::PanelSim::available()) QSKIP("R4IREV_BIN_DIR is not set");
+        const QString error = sim.start(args);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
 private slots:
     void init() { QDir::setCurrent(dir.path()); }
     void cleanup() {
-        if (sim.state() != QProcess::NotRunning) {
-            sim.kill();
-            sim.waitForFinished();
-        }
-        qunsetenv("R4IREV_COM1");
+        sim.stop();
     }
 
     void chipReadReplacesTheImageAndRelabelsTheSlots() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace r4::test {
+
+// The simulated panel on a pseudo-terminal, reached as COM1 while it runs.
+class PanelSim {
+public:
+    ~PanelSim() { stop(); }
+
+    static bool available() { return !qgetenv("R4IREV_BIN_DIR").isEmpty(); }
+
+    // Starts panel-sim with `args`; an empty string on success, otherwise what went wrong.
+    QString start(const QStringList& args) {
+        process_.start(QString::fromLocal8Bit(qgetenv("R4IREV_BIN_DIR")) + "/panel-sim", args);
+        if (!process_.waitForStarted()) return "panel-sim did not start";
+        if (!process_.waitForReadyRead(5000)) return "panel-sim printed no device";
+        const QByteArray device = process_.readLine().trimmed();
+        if (!device.startsWith("/dev/")) return "panel-sim printed " + QString::fromLocal8Bit(device);
+        qputenv("R4IREV_COM1", device);
+        return {};
+    }
+
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+        qunsetenv("R4IREV_COM1");
+    }
+
+private:
+    QProcess process_;
+};
+
+}  // namespace r4::test
