@@ -90,6 +90,21 @@ void PanelLink::writeBlocks(const Image& image, bool processEvents) {
     }
 }
 
+// Polls every 100 ms until the whole image is waiting (polls 0..lastPoll), then takes it;
+// "Нет связи с МВ4" when it never came.
+void PanelLink::awaitImage(Image& image, int lastPoll, bool processEvents) {
+    for (int i = 0; i <= lastPoll; ++i) {
+        if (port_.bytesWaiting() >= kImageSize) break;
+        env_.sleepMs(kPollMs);
+        env_.setProgressPosition(i);
+        if (processEvents) env_.processEvents();
+    }
+    if (port_.bytesWaiting() < kImageSize)
+        env_.message(kNoLink);
+    else
+        readImage(image);
+}
+
 void PanelLink::ReadFromK4Click(Image& image) {
     if (busy_) return;
     guarded(true, [&] {
@@ -97,16 +112,7 @@ void PanelLink::ReadFromK4Click(Image& image) {
         env_.setProgressMax(kPanelReadLastPoll);
         env_.showProgress();
         command('Q');
-        for (int i = 0; i <= kPanelReadLastPoll; ++i) {
-            if (port_.bytesWaiting() >= kImageSize) break;
-            env_.sleepMs(kPollMs);
-            env_.setProgressPosition(i);
-            env_.processEvents();
-        }
-        if (port_.bytesWaiting() < kImageSize)
-            env_.message(kNoLink);
-        else
-            readImage(image);
+        awaitImage(image, kPanelReadLastPoll, true);
         env_.hideProgress();
         port_.setDTR(true);
         setTime();
@@ -159,15 +165,7 @@ void PanelLink::mnReadClick(Image& image) {
         command('R');
         env_.setProgressMax(kChipReadLastPoll);
         env_.showProgress();
-        for (int i = 0; i <= kChipReadLastPoll; ++i) {
-            if (port_.bytesWaiting() >= kImageSize) break;
-            env_.sleepMs(kPollMs);
-            env_.setProgressPosition(i);
-        }
-        if (port_.bytesWaiting() < kImageSize)
-            env_.message(kNoLink);
-        else
-            readImage(image);
+        awaitImage(image, kChipReadLastPoll, false);
         env_.hideProgress();
         port_.setDTR(true);
         port_.close();

@@ -72,6 +72,7 @@ class PanelLink {
   private:
     bool setTime();
     void readImage(Image& image);
+    void awaitImage(Image& image, int lastPoll, bool processEvents);
     void writeBlocks(const Image& image, bool processEvents);
     template <class Exchange>
     auto guarded(bool progressShown, Exchange exchange);
