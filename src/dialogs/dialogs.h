@@ -9,7 +9,7 @@ namespace r4 {
 
 // Every modal interaction of the program goes through here, so tests can script it.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // A modal message box with one text and an OK button.
@@ -29,7 +29,7 @@ public:
 
 // The production dialogs: Qt's message boxes and file dialogs, parented to `parent`.
 class QtDialogs : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     void message(const QString& text) override;
@@ -40,7 +40,7 @@ public:
     void openTextViewer(const QString& path) override;
     int showModal(QDialog& dialog) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -10,7 +10,7 @@ namespace r4 {
 // "Внешние модули": presence bits of the units on the panel's bus, written at the click.
 class ExternalModulesEditor : public EditorPanel {
     Q_OBJECT
-public:
+  public:
     ExternalModulesEditor(Workspace& workspace, QWidget* parent);
 
     // Ticks each box from its bit and shows the panel.
@@ -18,7 +18,7 @@ public:
     // The МДВn box (n = 1..4); the access-module menu follows its tick.
     bool mdvTicked(int n) const { return boxes_[n - 1]->isChecked(); }
 
-private:
+  private:
     std::array<QCheckBox*, 12> boxes_{};
 };
 

@@ -15,10 +15,10 @@ namespace r4 {
 // captioned "1".."64" and named prefix + loop number (s1..s64, cR1..cR64, ...).
 class LoopBoxGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     LoopBoxGrid(const QString& prefix, QWidget* parent);
 
-    QCheckBox* box(int loop) const { return boxes_[loop - 1]; }  // loop 1..64
+    QCheckBox* box(int loop) const { return boxes_[loop - 1]; }   // loop 1..64
     QGroupBox* moduleBox(int m) const { return groups_[m - 1]; }  // МШС m = 1..8
 
     // Enables each box exactly when its loop module is installed; ticks stay.
@@ -32,11 +32,11 @@ public:
     // `pitch` pixels from one row of boxes to the next; as built: arrange(8, 40, 20).
     void arrange(int columns, int boxWidth, int pitch);
 
-signals:
+  signals:
     // The user ticked or unticked the box of `loop`.
     void boxClicked(int loop, bool ticked);
 
-private:
+  private:
     std::array<QCheckBox*, 64> boxes_{};
     std::array<QGroupBox*, 8> groups_{};
 };

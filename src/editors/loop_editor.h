@@ -17,7 +17,7 @@ namespace r4 {
 // edits of the loop on screen until the tab changes or the workspace is cleared.
 class LoopEditor : public EditorPanel {
     Q_OBJECT
-public:
+  public:
     LoopEditor(Workspace& workspace, QWidget* parent);
 
     CommitStep commitStep() const override { return CommitStep::Panels; }
@@ -44,7 +44,7 @@ public:
 
     LoopBoxGrid* copyBoxes() const { return copy_; }
 
-private:
+  private:
     // The tab that carries the panel: the loop on screen.
     int shownTab() const;
     std::optional<int> loopOfTab(int tab) const;

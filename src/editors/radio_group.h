@@ -12,7 +12,7 @@ namespace r4 {
 // Setting the item from code never emits `itemChosen`, so filling a panel writes nothing.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     RadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns,
                QWidget* parent);
 
@@ -21,11 +21,11 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     QRadioButton* item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
 
-signals:
+  signals:
     // The user chose another item than the one shown.
     void itemChosen(int index);
 
-private:
+  private:
     QButtonGroup* buttons_;
     std::vector<QRadioButton*> items_;
     int current_ = -1;

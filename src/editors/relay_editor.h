@@ -16,7 +16,7 @@ namespace r4 {
 // keeps the edits of the relay on screen until the tab changes or the workspace is cleared.
 class RelayEditor : public EditorPanel {
     Q_OBJECT
-public:
+  public:
     RelayEditor(Workspace& workspace, QWidget* parent);
 
     CommitStep commitStep() const override { return CommitStep::Panels; }
@@ -40,7 +40,7 @@ public:
 
     LoopBoxGrid* loopBoxes() const { return loops_; }
 
-private:
+  private:
     int shownTab() const;  // the tab that carries the panel: the relay on screen
     std::optional<int> relayOfTab(int tab) const;
     void resetLoopBoxes();

@@ -12,7 +12,7 @@ namespace r4 {
 // What an editor panel may use of the main window: the one image, which modules the slot
 // buttons show, the editor area's caption and the dialogs.
 class Workspace {
-public:
+  public:
     virtual ~Workspace() = default;
 
     virtual Image& image() = 0;
@@ -37,7 +37,7 @@ enum class CommitStep {
 // its step and tells it when the slot buttons change.
 class EditorPanel : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     EditorPanel(Workspace& workspace, QWidget* parent) : QGroupBox(parent), ws_(workspace) {}
 
     virtual CommitStep commitStep() const { return CommitStep::None; }
@@ -51,7 +51,7 @@ public:
     // Shown inside the editor area, whatever the top-level window does.
     bool isShown() const { return !isHidden(); }
 
-protected:
+  protected:
     Workspace& ws_;
 };
 

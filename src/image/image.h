@@ -9,7 +9,7 @@ namespace r4 {
 
 // The panel's 32 KB memory, byte for byte. The only model of the configuration.
 class Image {
-public:
+  public:
     static constexpr std::size_t kSize = 0x8000;
 
     Image() { bytes_.fill(0); }
@@ -55,7 +55,7 @@ public:
 
     bool operator==(const Image&) const = default;
 
-private:
+  private:
     std::array<std::uint8_t, kSize> bytes_;
 };
 

@@ -7,11 +7,16 @@ namespace r4 {
 
 std::string Type2Capt(int code) {
     switch (code) {
-        case 1: return "МД";
-        case 2: return "МР";
-        case 3: return "МШС";
-        case 4: return "МС";
-        default: return {};
+        case 1:
+            return "МД";
+        case 2:
+            return "МР";
+        case 3:
+            return "МШС";
+        case 4:
+            return "МС";
+        default:
+            return {};
     }
 }
 
@@ -21,11 +26,14 @@ std::string Module::name() const {
 
 int moduleCount(ModuleType type) {
     switch (type) {
-        case ModuleType::Relay: return 16;
+        case ModuleType::Relay:
+            return 16;
         case ModuleType::Access:
         case ModuleType::Loop:
-        case ModuleType::Line: return 8;
-        default: return 0;
+        case ModuleType::Line:
+            return 8;
+        default:
+            return 0;
     }
 }
 

@@ -49,18 +49,18 @@ std::optional<std::string> slotTableCaption(const Image& image, int slot);
 // Which modules are fitted, read from the twenty slot captions: a module counts as
 // installed when the caption list holds its name followed by a blank.
 class InstalledModules {
-public:
+  public:
     InstalledModules() = default;
     explicit InstalledModules(const std::vector<std::string>& captions);
 
     bool has(std::string_view moduleName) const;
     bool has(const Module& module) const { return has(module.name()); }
-    bool hasLoopModule(int m) const;   // МШСm, m = 1..8
+    bool hasLoopModule(int m) const;     // МШСm, m = 1..8
     bool loopAvailable(int loop) const;  // loop 1..64: its loop module is installed
 
     const std::string& captionList() const { return list_; }
 
-private:
+  private:
     std::string list_ = " ";
 };
 

@@ -42,9 +42,12 @@ LoadStatus loadSettingsFile(const std::string& path, Image& image) {
 
 std::string loadStatusMessage(LoadStatus status) {
     switch (status) {
-        case LoadStatus::ReadError: return "Ошибка чтения";
-        case LoadStatus::WrongCode: return "Не тот код доступа";
-        case LoadStatus::Loaded: break;
+        case LoadStatus::ReadError:
+            return "Ошибка чтения";
+        case LoadStatus::WrongCode:
+            return "Не тот код доступа";
+        case LoadStatus::Loaded:
+            break;
     }
     return {};
 }

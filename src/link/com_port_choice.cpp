@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "image/atomic_file.h"
+
 namespace r4 {
 
 namespace {
@@ -47,24 +49,11 @@ void ComPortChoice::COM_Click(int n) {
 
 void ComPortChoice::COM_unchecked() { checked_ = 0; }
 
-// Written beside the file, then renamed over it, so the file always holds a whole digit.
 void ComPortChoice::save(char digit) const {
-    std::filesystem::path temporary = iniFile_;
-    temporary += ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) fail("Cannot create file", iniFile_, errno);
-    const bool written = std::fputc(digit, file) != EOF;
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        const int error = written ? errno : writeError;
-        std::remove(temporary.c_str());
-        fail("Cannot write file", iniFile_, error);
-    }
-    if (std::rename(temporary.c_str(), iniFile_.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        fail("Cannot create file", iniFile_, error);
-    }
+    const std::string error = replaceFile(iniFile_.string(), &digit, 1);
+    if (!error.empty())
+        throw std::system_error(std::make_error_code(std::errc::io_error),
+                                "Cannot write file \"" + iniFile_.string() + "\": " + error);
 }
 
 }  // namespace r4

@@ -105,7 +105,7 @@ void PanelLink::awaitImage(Image& image, int lastPoll, bool processEvents) {
         readImage(image);
 }
 
-void PanelLink::ReadFromK4Click(Image& image) {
+void PanelLink::readFromPanel(Image& image) {
     if (busy_) return;
     guarded(true, [&] {
         env_.setProgressPosition(0);
@@ -115,12 +115,12 @@ void PanelLink::ReadFromK4Click(Image& image) {
         awaitImage(image, kPanelReadLastPoll, true);
         env_.hideProgress();
         port_.setDTR(true);
-        setTime();
+        sendClock();
         port_.close();
     });
 }
 
-void PanelLink::WriteToK4Click(const Image& current) {
+void PanelLink::writeToPanel(const Image& current) {
     if (busy_) return;
     // The write takes over 19 s while the window stays live: it sends the image as it was
     // when the write began.
@@ -153,13 +153,13 @@ void PanelLink::WriteToK4Click(const Image& current) {
         env_.sleepMs(500);
         writeBlocks(image, true);
         env_.hideProgress();
-        setTime();
+        sendClock();
         port_.setDTR(true);
         port_.close();
     });
 }
 
-void PanelLink::mnReadClick(Image& image) {
+void PanelLink::readFromChip(Image& image) {
     if (busy_) return;
     guarded(true, [&] {
         command('R');
@@ -172,7 +172,7 @@ void PanelLink::mnReadClick(Image& image) {
     });
 }
 
-void PanelLink::mnWriteClick(const Image& current) {
+void PanelLink::writeToChip(const Image& current) {
     if (busy_) return;
     const Image image = current;  // as for the panel write
     guarded(true, [&] {
@@ -188,12 +188,12 @@ void PanelLink::mnWriteClick(const Image& current) {
     });
 }
 
-bool PanelLink::SetTime() {
+bool PanelLink::setClock() {
     if (busy_) return false;
-    return guarded(false, [&] { return setTime(); });
+    return guarded(false, [&] { return sendClock(); });
 }
 
-bool PanelLink::setTime() {
+bool PanelLink::sendClock() {
     command('T');
     const LocalTime now = env_.localTime();
     env_.sleepMs(500);

@@ -53,11 +53,13 @@ class PanelLink {
     // False (after the message "Ошибка открытия порта ") when the port did not open.
     bool command(char code);
 
-    void ReadFromK4Click(Image& image);       // "Q": the image from the panel, then the clock
-    void WriteToK4Click(const Image& image);  // "E": the configuration area to the panel
-    void mnReadClick(Image& image);           // "R": the image from the memory chip
-    void mnWriteClick(const Image& image);    // "W": the configuration area to the chip
-    bool SetTime();  // "T": the panel's clock; leaves the port open; false if refused
+    // The "Файл настроек" transfers; the window's ReadFromK4Click, WriteToK4Click,
+    // mnReadClick and mnWriteClick call them.
+    void readFromPanel(Image& image);       // "Q": the image from the panel, then the clock
+    void writeToPanel(const Image& image);  // "E": the configuration area to the panel
+    void readFromChip(Image& image);        // "R": the image from the memory chip
+    void writeToChip(const Image& image);   // "W": the configuration area to the chip
+    bool setClock();  // "T" (SetTime): the panel's clock; leaves the port open; false if refused
 
     // "K": one key from the reader, polled for about 10 s. Refused while the port is open.
     KeyReply readKey(const KeyReadSteps& steps = {});
@@ -70,7 +72,7 @@ class PanelLink {
     bool busy() const { return busy_; }
 
   private:
-    bool setTime();
+    bool sendClock();
     void readImage(Image& image);
     void awaitImage(Image& image, int lastPoll, bool processEvents);
     void writeBlocks(const Image& image, bool processEvents);

@@ -9,7 +9,7 @@ namespace r4 {
 // The four-digit access-code field.
 class Ttemp_meKD : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit Ttemp_meKD(QWidget* parent);
 };
 
@@ -17,7 +17,7 @@ public:
 // typed code back and destroys it.
 class Ttemp_gbKD : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     explicit Ttemp_gbKD(QWidget* parent);
 
     // Shows a code word as four hexadecimal digits; the mask keeps only what it accepts.

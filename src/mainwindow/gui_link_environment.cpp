@@ -1,10 +1,10 @@
 #include "mainwindow/gui_link_environment.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDeadlineTimer>
 #include <QProgressBar>
 #include <QThread>
+#include <algorithm>
 
 #include "link/system_time.h"
 

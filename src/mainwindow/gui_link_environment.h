@@ -12,7 +12,7 @@ namespace r4 {
 // The exchanges' surroundings in the window: the real clock, the progress bar, the event
 // loop and the message boxes.
 class GuiLinkEnvironment : public LinkEnvironment {
-public:
+  public:
     GuiLinkEnvironment(QProgressBar* progress, Dialogs& dialogs,
                        std::function<void()> onImageReplaced)
         : progress_(progress), dialogs_(dialogs), onImageReplaced_(std::move(onImageReplaced)) {}
@@ -30,7 +30,7 @@ public:
     void message(const std::string& utf8Text) override;
     void imageReplaced() override { onImageReplaced_(); }
 
-private:
+  private:
     QProgressBar* progress_;
     Dialogs& dialogs_;
     std::function<void()> onImageReplaced_;

@@ -23,11 +23,11 @@
 #include "editors/sounder_editor.h"
 #include "editors/zone_editor.h"
 #include "image/regions.h"
+#include "image/settings_file.h"
+#include "mainwindow/access_code_editor.h"
 #include "textout/archive.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
-#include "image/settings_file.h"
-#include "mainwindow/access_code_editor.h"
 
 namespace r4 {
 
@@ -167,8 +167,7 @@ void TR4irevMainForm::buildLayout() {
     gbSKey_->setGeometry(4, 16, 784, 450);
     connect(gbSKey_, &KeyEditor::addRequested, this,
             [this] { guarded([this] { keyAddClick(); }); });
-    connect(gbSKey_, &KeyEditor::listRequested, this,
-            [this] { guarded([this] { N22Click(); }); });
+    connect(gbSKey_, &KeyEditor::listRequested, this, [this] { guarded([this] { N22Click(); }); });
     addEditor(gbSKey_);
     keyForm_ = new TKeyForm(this);
     connect(keyForm_, &TKeyForm::codeEntered, this,
@@ -194,9 +193,11 @@ QAction* TR4irevMainForm::addEntry(QMenu* menu, const QString& caption, const ch
 void TR4irevMainForm::buildMenus() {
     QMenuBar* bar = menuBar();
     // Narrow items, so the whole menu tree fits the fixed window width.
-    bar->setStyleSheet("QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
+    bar->setStyleSheet(
+        "QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
 
-    QAction* code = addEntry(nullptr, "Код доступа", "mmKodDostupa", [this] { mmKodDostupaClick(); });
+    QAction* code =
+        addEntry(nullptr, "Код доступа", "mmKodDostupa", [this] { mmKodDostupaClick(); });
     code->setStatusTip("Код доступа к программированию прибора");
 
     QMenu* com = bar->addMenu("COM-порт");
@@ -205,8 +206,9 @@ void TR4irevMainForm::buildMenus() {
     connect(com, &QMenu::aboutToShow, this, [this] { guarded([this] { ComSelectClick(); }); });
     comMenu_ = com;
     for (int n = 1; n <= 9; ++n) {
-        QAction* entry = addEntry(com, QStringLiteral("COM%1").arg(n),
-                                  qPrintable(QStringLiteral("COM_%1").arg(n)), [this, n] { COM_Click(n); });
+        QAction* entry =
+            addEntry(com, QStringLiteral("COM%1").arg(n),
+                     qPrintable(QStringLiteral("COM_%1").arg(n)), [this, n] { COM_Click(n); });
         entry->setCheckable(true);
         entry->setChecked(n == 1);
     }
@@ -227,7 +229,8 @@ void TR4irevMainForm::buildMenus() {
                           const QString& entryName, void (TR4irevMainForm::*onOpen)()) {
         QMenu* menu = bar->addMenu(title);
         menu->setObjectName(name);
-        connect(menu, &QMenu::aboutToShow, this, [this, onOpen] { guarded([&] { (this->*onOpen)(); }); });
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, onOpen] { guarded([&] { (this->*onOpen)(); }); });
         for (const Module& m : allModules())
             if (m.type == type) {
                 const QString caption = q(m.name());
@@ -310,7 +313,9 @@ std::vector<std::string> TR4irevMainForm::slotCaptions() const {
     return captions;
 }
 
-InstalledModules TR4irevMainForm::installedModules() const { return InstalledModules(slotCaptions()); }
+InstalledModules TR4irevMainForm::installedModules() const {
+    return InstalledModules(slotCaptions());
+}
 
 QString TR4irevMainForm::areaCaption() const {
     return static_cast<QGroupBox*>(gbParameter_)->title();
@@ -445,19 +450,19 @@ void TR4irevMainForm::exchange(const std::function<void()>& run) {
 }
 
 void TR4irevMainForm::ReadFromK4Click() {
-    exchange([this] { link_->ReadFromK4Click(image_); });
+    exchange([this] { link_->readFromPanel(image_); });
 }
 
 void TR4irevMainForm::WriteToK4Click() {
-    exchange([this] { link_->WriteToK4Click(image_); });
+    exchange([this] { link_->writeToPanel(image_); });
 }
 
 void TR4irevMainForm::mnReadClick() {
-    exchange([this] { link_->mnReadClick(image_); });
+    exchange([this] { link_->readFromChip(image_); });
 }
 
 void TR4irevMainForm::mnWriteClick() {
-    exchange([this] { link_->mnWriteClick(image_); });
+    exchange([this] { link_->writeToChip(image_); });
 }
 
 void TR4irevMainForm::mmKodDostupaClick() {
@@ -545,7 +550,8 @@ void TR4irevMainForm::keyAddClick() {
     exchange([this] {
         KeyReply reply;
         try {
-            reply = link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
+            reply =
+                link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
         } catch (...) {
             ClearDesktop();  // no editor left waiting for a key that cannot come
             throw;

@@ -41,7 +41,7 @@ class Ttemp_gbKD;
 // The one main window: menus, slot strip, editor area, and the configuration image.
 class TR4irevMainForm : public QMainWindow, public Workspace {
     Q_OBJECT
-public:
+  public:
     // `dialogs` may be null: Qt's own dialogs are used then.
     explicit TR4irevMainForm(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~TR4irevMainForm() override;
@@ -106,7 +106,7 @@ public:
     TKeyForm* keyForm() const { return keyForm_; }
     int rememberedSlot() const { return rememberedSlot_; }
 
-private:
+  private:
     void buildLayout();
     void buildMenus();
     void buildSlotPopup();

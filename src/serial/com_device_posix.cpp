@@ -1,6 +1,4 @@
 // The serial line on POSIX systems: termios, poll and an input queue of our own.
-#if !defined(_WIN32)
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -321,5 +319,3 @@ TComEvents ComDevice::waitEvents(TComEvents wanted) {
 void ComDevice::stopWaiting() { signal(impl_->stopFd); }
 
 }  // namespace r4
-
-#endif

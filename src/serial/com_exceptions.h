@@ -2,19 +2,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace r4 {
 
 // A failed call on the serial port. The message is a fixed English prefix followed by the
-// system's error code in decimal; code() gives that number.
+// system's error code in decimal; code() gives that number, systemText() the system's words
+// for it.
 class EComError : public std::runtime_error {
   public:
     EComError(const std::string& prefix, int code)
-        : std::runtime_error(prefix + std::to_string(code)), code_(code) {}
+        : std::runtime_error(prefix + std::to_string(code)),
+          code_(code),
+          systemText_(std::system_category().message(code)) {}
     int code() const { return code_; }
+    const std::string& systemText() const { return systemText_; }
 
   private:
     int code_;
+    std::string systemText_;
 };
 
 // The port cannot be opened.

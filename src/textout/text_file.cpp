@@ -1,12 +1,12 @@
 #include "textout/text_file.h"
 
-#include "image/atomic_file.h"
-
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "image/atomic_file.h"
 
 namespace r4 {
 

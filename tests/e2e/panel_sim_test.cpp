@@ -131,7 +131,7 @@ TEST_F(PanelSimTest, PanelReadBringsTheImageAndSetsTheClock) {
     }
     start({"--image", (dir_ / "panel.k4").string()});
     Image image;
-    link_.ReadFromK4Click(image);
+    link_.readFromPanel(image);
     EXPECT_TRUE(env_.messages.empty());
     EXPECT_EQ(env_.imagesReplaced, 1);
     EXPECT_EQ(image, sent);
@@ -144,7 +144,7 @@ TEST_F(PanelSimTest, ChipWriteDeliversTheConfigurationArea) {
     const fs::path out = dir_ / "chip.bin";
     start({"--out", out.string()});
     const Image image = pattern();
-    link_.mnWriteClick(image);
+    link_.writeToChip(image);
     EXPECT_TRUE(env_.messages.empty());
     for (int i = 0; i < 50 && !fs::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

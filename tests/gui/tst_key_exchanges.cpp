@@ -11,11 +11,11 @@
 #include <QtTest>
 
 #include "form_fixture.h"
-#include "panel_sim.h"
 #include "image/groups.h"
 #include "image/keys.h"
 #include "link/panel_link.h"
 #include "list_helpers.h"
+#include "panel_sim.h"
 
 using r4::test::Form;
 
@@ -45,9 +45,7 @@ class KeyExchangesTest : public QObject {
     }
 
   private slots:
-    void cleanup() {
-        sim.stop();
-    }
+    void cleanup() { sim.stop(); }
 
     // A key as printed on an iButton: family 01, code EB 45 0D 03 00 00, CRC AE.
     void addReadsAKeyFromTheReader() {

@@ -5,12 +5,12 @@
 #include <initializer_list>
 
 #include "form_fixture.h"
-#include "list_helpers.h"
 #include "image/groups.h"
 #include "image/regions.h"
+#include "list_helpers.h"
 
-using r4::test::Form;
 using r4::test::clickRow;
+using r4::test::Form;
 using r4::test::items;
 using r4::test::loops;
 namespace region = r4::region;

@@ -38,7 +38,7 @@ class MainWindowTest : public QObject {
         return path;
     }
 
-private slots:
+  private slots:
     void startsEmpty() {
         Form f;
         QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
@@ -126,11 +126,16 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<quint16>("committed");
-        QTest::newRow("digits kept") << quint16(0x1234) << "1234" << "" << quint16(0x1234);
-        QTest::newRow("new code") << quint16(0x1234) << "1234" << "5678" << quint16(0x5678);
-        QTest::newRow("blank position") << quint16(0x1234) << "1234" << "12" << quint16(0);
-        QTest::newRow("erased memory") << quint16(0xFFFF) << "" << "" << quint16(0);
-        QTest::newRow("erased, retyped") << quint16(0xFFFF) << "" << "0042" << quint16(0x0042);
+        QTest::newRow("digits kept") << quint16(0x1234) << "1234"
+                                     << "" << quint16(0x1234);
+        QTest::newRow("new code") << quint16(0x1234) << "1234"
+                                  << "5678" << quint16(0x5678);
+        QTest::newRow("blank position") << quint16(0x1234) << "1234"
+                                        << "12" << quint16(0);
+        QTest::newRow("erased memory") << quint16(0xFFFF) << ""
+                                       << "" << quint16(0);
+        QTest::newRow("erased, retyped") << quint16(0xFFFF) << ""
+                                         << "0042" << quint16(0x0042);
     }
     void accessCodeShownTypedAndCommitted() {
         QFETCH(quint16, stored);

@@ -31,12 +31,12 @@ class TextOutputsTest : public QObject {
             b[int(region::kSlotTable) + 2 * i] = char(placed[i][0]);
             b[int(region::kSlotTable) + 2 * i + 1] = char(placed[i][1]);
         }
-        b[int(region::kGroupTable)] = char(0x0F);          // zone 1: loops 1-4
-        b[int(region::kKeyTable)] = char(0x12);            // key 1 in zone 1
+        b[int(region::kGroupTable)] = char(0x0F);  // zone 1: loops 1-4
+        b[int(region::kKeyTable)] = char(0x12);    // key 1 in zone 1
         b[int(region::kKeyTable) + 6] = 0;
-        b[int(region::kKeyTable) + 8] = char(0x34);        // key 2 of an empty zone 5
+        b[int(region::kKeyTable) + 8] = char(0x34);  // key 2 of an empty zone 5
         b[int(region::kKeyTable) + 8 + 6] = 4;
-        b[int(region::kArchivePointer)] = 0x30;            // newest record: index 1
+        b[int(region::kArchivePointer)] = 0x30;  // newest record: index 1
         b[int(region::kArchivePointer) + 1] = 0x10;
         for (int r = 0; r < 2; ++r) {
             const int at = int(region::kArchive) + 16 * r;
@@ -56,14 +56,13 @@ class TextOutputsTest : public QObject {
         const QString out = dir.filePath(QString("cli-%1.txt").arg(command));
         std::ostringstream stdOut, stdErr;
         bool handled = false;
-        const int rc = r4::runCommandLine(
-            {command, file.toStdString(), "-o", out.toStdString()}, handled, stdOut,
-            stdErr);
+        const int rc = r4::runCommandLine({command, file.toStdString(), "-o", out.toStdString()},
+                                          handled, stdOut, stdErr);
         if (rc != 0) qWarning("%s", stdErr.str().c_str());
         return readFile(out);
     }
 
-private slots:
+  private slots:
     void init() { QDir::setCurrent(dir.path()); }
 
     void reportClearsFirstAndMatchesTheCommandLine() {

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "form_fixture.h"
-#include "panel_sim.h"
 #include "image/regions.h"
+#include "panel_sim.h"
 
 using r4::test::Form;
 namespace region = r4::region;
@@ -28,11 +28,9 @@ class TransfersTest : public QObject {
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-private slots:
+  private slots:
     void init() { QDir::setCurrent(dir.path()); }
-    void cleanup() {
-        sim.stop();
-    }
+    void cleanup() { sim.stop(); }
 
     void chipReadReplacesTheImageAndRelabelsTheSlots() {
         QByteArray panel(32768, 0x11);
@@ -103,7 +101,8 @@ private slots:
         ini.write("x");
         ini.close();
         Form h;
-        for (int n = 1; n <= 9; ++n) QVERIFY(!h.find<QAction>(QString("COM_%1").arg(n))->isChecked());
+        for (int n = 1; n <= 9; ++n)
+            QVERIFY(!h.find<QAction>(QString("COM_%1").arg(n))->isChecked());
     }
 };
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "image/image.h"
+
+#include <gtest/gtest.h>
 
 TEST(Image, WordsInBothByteOrders) {
     r4::Image image;

@@ -1,8 +1,9 @@
+#include "image/modules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "image/modules.h"
 #include "image/regions.h"
 
 namespace r4 {
@@ -43,7 +44,8 @@ std::map<std::size_t, std::uint8_t> expectedReset(const Module& m, const Image& 
         case ModuleType::Relay:
             for (int i = 0; i < 40; ++i) out[0x23B6 + 40 * j + i] = 0;
             break;
-        default: break;
+        default:
+            break;
     }
     return out;
 }
@@ -81,8 +83,8 @@ TEST(ClearSheet, UnassignsKeysOfEmptiedGroupsInTheSamePass) {
     image.setByte(groupOf(1), 5);
     image.setByte(groupOf(2), 250);
     image.setByte(groupOf(3), 251);
-    image.setByte(groupOf(4), 7);    // an empty zone
-    image.setByte(groupOf(989), 64); // an empty partition
+    image.setByte(groupOf(4), 7);     // an empty zone
+    image.setByte(groupOf(989), 64);  // an empty partition
     ClearSheet(image, InstalledModules({"МШС1"}));
     EXPECT_EQ(image.byte(groupOf(0)), 255);  // its zone lost its only loop with МШС2
     EXPECT_EQ(image.byte(groupOf(1)), 5);
@@ -109,8 +111,8 @@ TEST(SlotTable, CaptionsFromRecords) {
         std::optional<std::string> caption;
     };
     const Case cases[] = {
-        {3, 2, "МШС3"}, {2, 15, "МР16"}, {1, 0, "МД1"}, {4, 7, "МС8"},
-        {0, 9, std::nullopt}, {7, 4, "5"}, {0xFF, 0xFF, "256"},
+        {3, 2, "МШС3"},       {2, 15, "МР16"}, {1, 0, "МД1"},       {4, 7, "МС8"},
+        {0, 9, std::nullopt}, {7, 4, "5"},     {0xFF, 0xFF, "256"},
     };
     for (const Case& c : cases) {
         Image image;

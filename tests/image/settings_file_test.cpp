@@ -1,3 +1,5 @@
+#include "image/settings_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -7,7 +9,6 @@
 
 #include "image/access_code.h"
 #include "image/regions.h"
-#include "image/settings_file.h"
 
 namespace r4 {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("r4irev-test-" + std::to_string(::getpid()) + "-" +
@@ -68,7 +69,8 @@ TEST_F(SettingsFile, AccessCodeIsTheKey) {
 
 TEST_F(SettingsFile, SaveThenLoadIsByteIdentical) {
     Image image;
-    for (std::size_t i = 0; i < Image::kSize; ++i) image.setByte(i, static_cast<std::uint8_t>(i * 7));
+    for (std::size_t i = 0; i < Image::kSize; ++i)
+        image.setByte(i, static_cast<std::uint8_t>(i * 7));
     const std::string path = (dir_ / "out.k4").string();
     ASSERT_EQ(saveSettingsFile(path, image), "");
     EXPECT_EQ(fs::file_size(path), Image::kSize);

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{
             "PanelRead",
             {{'Q', {{1000, kPanelImage}}}},
-            [](PanelLink& l, Image& i) { l.ReadFromK4Click(i); },
+            [](PanelLink& l, Image& i) { l.readFromPanel(i); },
             join({opening(0, 'Q'), {"1200 dtr+", "1200 close"}, clock(1200), {"5000 close"}}),
             {},
             5000},
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{
             "PanelReadSilent",
             {},
-            [](PanelLink& l, Image& i) { l.ReadFromK4Click(i); },
+            [](PanelLink& l, Image& i) { l.readFromPanel(i); },
             join({opening(0, 'Q'), {"60300 dtr+", "60300 close"}, clock(60300), {"64100 close"}}),
             {"Нет связи с МВ4"},
             64100},
         // Acknowledged after 300 ms; 500 ms later the blocks, then the clock.
         ExchangeCase{"PanelWrite",
                      {{'E', {{300, {0x06}}}}},
-                     [](PanelLink& l, Image& i) { l.WriteToK4Click(i); },
+                     [](PanelLink& l, Image& i) { l.writeToPanel(i); },
                      join({opening(0, 'E'),
                            {"500 clear-in", "500 clear-out"},
                            blocks(1000),
@@ -119,33 +119,33 @@ INSTANTIATE_TEST_SUITE_P(
         // No acknowledgement within 10 s: no block goes out and the clock is left alone.
         ExchangeCase{"PanelWriteNoAck",
                      {},
-                     [](PanelLink& l, Image& i) { l.WriteToK4Click(i); },
+                     [](PanelLink& l, Image& i) { l.writeToPanel(i); },
                      join({opening(0, 'E'), {"10200 dtr+", "10200 close"}}),
                      {"Нет связи с МВ4"},
                      10200},
         ExchangeCase{"ChipRead",
                      {{'R', {{500, kPanelImage}}}},
-                     [](PanelLink& l, Image& i) { l.mnReadClick(i); },
+                     [](PanelLink& l, Image& i) { l.readFromChip(i); },
                      join({opening(0, 'R'), {"700 dtr+", "700 close"}}),
                      {},
                      700},
         // 71 polls, about 7 s.
         ExchangeCase{"ChipReadSilent",
                      {},
-                     [](PanelLink& l, Image& i) { l.mnReadClick(i); },
+                     [](PanelLink& l, Image& i) { l.readFromChip(i); },
                      join({opening(0, 'R'), {"7300 dtr+", "7300 close"}}),
                      {"Нет связи с МВ4"},
                      7300},
         // 60 ms after the command the blocks; no acknowledgement, no clock.
         ExchangeCase{"ChipWrite",
                      {},
-                     [](PanelLink& l, Image& i) { l.mnWriteClick(i); },
+                     [](PanelLink& l, Image& i) { l.writeToChip(i); },
                      join({opening(0, 'W'), blocks(260), {"19460 dtr+", "19460 close"}}),
                      {},
                      19460},
         ExchangeCase{"Clock",
                      {},
-                     [](PanelLink& l, Image&) { EXPECT_TRUE(l.SetTime()); },
+                     [](PanelLink& l, Image&) { EXPECT_TRUE(l.setClock()); },
                      clock(0),
                      {},
                      3800}),
@@ -166,7 +166,7 @@ TEST(Link, PanelReadReplacesTheImageWithTheFirst32768Bytes) {
     // Half the image after 1 s, the rest after 2 s.
     f.port.replies['Q'] = {{1000, {more.begin(), more.begin() + 16384}},
                            {2000, {more.begin() + 16384, more.end()}}};
-    f.link.ReadFromK4Click(f.image);
+    f.link.readFromPanel(f.image);
 
     EXPECT_TRUE(std::equal(kPanelImage.begin(), kPanelImage.end(), f.image.data()));
     EXPECT_EQ(f.env.imagesReplaced, 1);
@@ -182,7 +182,7 @@ TEST(Link, PanelReadReplacesTheImageWithTheFirst32768Bytes) {
 
 TEST(Link, SilentPanelLeavesTheImageAndRunsTheProgressTo600) {
     Fixture f;
-    f.link.ReadFromK4Click(f.image);
+    f.link.readFromPanel(f.image);
     EXPECT_EQ(f.image, f.before);
     EXPECT_EQ(f.env.imagesReplaced, 0);
     EXPECT_EQ(f.env.positions.size(), 1u + 601u);
@@ -192,7 +192,7 @@ TEST(Link, SilentPanelLeavesTheImageAndRunsTheProgressTo600) {
 
 // The queue counted the whole image but the read delivered less: the image is kept whole.
 TEST(Link, ShortReadKeepsTheImage) {
-    for (auto read : {&PanelLink::ReadFromK4Click, &PanelLink::mnReadClick}) {
+    for (auto read : {&PanelLink::readFromPanel, &PanelLink::readFromChip}) {
         Fixture f;
         f.port.replies['Q'] = f.port.replies['R'] = {{100, kPanelImage}};
         f.port.readLimit = 32000;
@@ -207,7 +207,7 @@ TEST(Link, ShortReadKeepsTheImage) {
 TEST(Link, ChipReadPollsWithoutProcessingEvents) {
     Fixture f;
     f.env.progressPosition = 33;  // the chip read does not reset it
-    f.link.mnReadClick(f.image);
+    f.link.readFromChip(f.image);
     EXPECT_EQ(f.env.progressMax, 70);
     std::vector<int> positions(71);
     std::iota(positions.begin(), positions.end(), 0);
@@ -224,8 +224,8 @@ TEST(Link, WritesSendTheConfigurationArea) {
         std::size_t clockBytes;
         int eventRounds;
     };
-    for (const Case& c : {Case{&PanelLink::WriteToK4Click, 6, 3 + 192 + 31},
-                          Case{&PanelLink::mnWriteClick, 0, 0}}) {
+    for (const Case& c :
+         {Case{&PanelLink::writeToPanel, 6, 3 + 192 + 31}, Case{&PanelLink::writeToChip, 0, 0}}) {
         Fixture f;
         f.port.replies['E'] = {{300, {0x06}}};
         // An edit made while the blocks go out does not reach this write.
@@ -254,7 +254,7 @@ TEST(Link, ClockFrameHoldsPlainNumbers) {
                           Case{{2099, 12, 31, 23, 59, 59}, "3B 3B 17 1F 0C 63"}}) {
         Fixture f;
         f.env.time = c.time;
-        f.link.SetTime();
+        f.link.setClock();
         EXPECT_EQ(f.port.line.back(), "700 data " + c.frame);
         EXPECT_TRUE(f.port.isOpen());
     }
@@ -262,16 +262,16 @@ TEST(Link, ClockFrameHoldsPlainNumbers) {
 
 TEST(Link, ClockAdvancesAVisibleProgressBar) {
     Fixture f;
-    f.link.SetTime();
+    f.link.setClock();
     EXPECT_EQ(f.env.advances, 0);
     f.env.visible = true;
-    f.link.SetTime();
+    f.link.setClock();
     EXPECT_EQ(f.env.advances, 32);
 }
 
 TEST(Link, PanelWriteWithoutAckHidesTheProgress) {
     Fixture f;
-    f.link.WriteToK4Click(f.image);
+    f.link.writeToPanel(f.image);
     EXPECT_TRUE(f.port.sent.empty());
     EXPECT_EQ(f.env.steps, (Lines{"0 show", "10200 message Нет связи с МВ4", "10200 hide"}));
     EXPECT_EQ(f.env.eventRounds, 100);
@@ -287,20 +287,20 @@ TEST(Link, ExchangeStartedWhileAnotherWaitsDoesNothing) {
         if (nested++ > 0) return;
         EXPECT_TRUE(f.link.busy());
         const std::size_t before = f.port.line.size();
-        f.link.ReadFromK4Click(other);
-        f.link.WriteToK4Click(other);
-        f.link.mnReadClick(other);
-        f.link.mnWriteClick(other);
-        EXPECT_FALSE(f.link.SetTime());
+        f.link.readFromPanel(other);
+        f.link.writeToPanel(other);
+        f.link.readFromChip(other);
+        f.link.writeToChip(other);
+        EXPECT_FALSE(f.link.setClock());
         EXPECT_EQ(f.link.readKey().outcome, KeyReply::Refused);
         EXPECT_EQ(f.link.copyKeypad().outcome, KeypadReply::Refused);
         EXPECT_EQ(f.port.line.size(), before);
     };
-    f.link.ReadFromK4Click(f.image);
+    f.link.readFromPanel(f.image);
     EXPECT_FALSE(f.link.busy());
     EXPECT_TRUE(std::equal(kPanelImage.begin(), kPanelImage.end(), f.image.data()));
     EXPECT_EQ(other, Image());
-    EXPECT_TRUE(f.link.SetTime());
+    EXPECT_TRUE(f.link.setClock());
 }
 
 // A failing port call ends the exchange with the port closed and the progress bar hidden,
@@ -311,7 +311,7 @@ TEST(Link, FailureClosesThePortAndHidesTheProgress) {
     f.port.onWrite = [&] {
         if (++writes == 200) throw std::runtime_error("line gone");
     };
-    EXPECT_THROW(f.link.mnWriteClick(f.image), std::runtime_error);
+    EXPECT_THROW(f.link.writeToChip(f.image), std::runtime_error);
     EXPECT_FALSE(f.port.isOpen());
     EXPECT_FALSE(f.env.visible);
     EXPECT_EQ(f.port.line.back(), "560 close");

@@ -142,8 +142,12 @@ TEST(Report, EverySection) {
         "04  контрольный, 500мс, задержка 60с, подтверждение 2мин, ",
         "05 отключен",
     };
-    for (int loop : {6, 7, 8, 57, 58, 59, 60, 61, 62, 63})
-        expected.push_back((loop < 10 ? "0" : "") + std::to_string(loop) + "  охранный, 60мс, ");
+    for (int loop : {6, 7, 8, 57, 58, 59, 60, 61, 62, 63}) {
+        std::string line = loop < 10 ? "0" : "";
+        line += std::to_string(loop);
+        line += "  охранный, 60мс, ";
+        expected.push_back(line);
+    }
     const Lines rest = {
         "64  охранный, 60мс,  Реле:  64(неисправность+внимание) Индикаторы: 64 ",
         kSep,

@@ -11,11 +11,11 @@ namespace r4::test {
 
 // Records every modal interaction and answers from a script, so no test ever blocks.
 class FakeDialogs : public Dialogs {
-public:
-    QStringList messages;        // every message box text, in order
-    QStringList confirmations;   // every question asked
-    QStringList viewed;          // files handed to the text viewer
-    QStringList saveSuggestions; // the names the save dialog was pre-filled with
+  public:
+    QStringList messages;           // every message box text, in order
+    QStringList confirmations;      // every question asked
+    QStringList viewed;             // files handed to the text viewer
+    QStringList saveSuggestions;    // the names the save dialog was pre-filled with
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
     QStringList modals;             // objectNames of the dialogs run modally
@@ -48,7 +48,7 @@ public:
         return dialog.result();
     }
 
-private:
+  private:
     QString next() {
         if (fileNames.empty()) return {};
         QString f = fileNames.front();

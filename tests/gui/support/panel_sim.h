@@ -9,7 +9,7 @@ namespace r4::test {
 
 // The simulated panel on a pseudo-terminal, reached as COM1 while it runs.
 class PanelSim {
-public:
+  public:
     ~PanelSim() { stop(); }
 
     static bool available() { return !qgetenv("R4IREV_BIN_DIR").isEmpty(); }
@@ -20,7 +20,8 @@ public:
         if (!process_.waitForStarted()) return "panel-sim did not start";
         if (!process_.waitForReadyRead(5000)) return "panel-sim printed no device";
         const QByteArray device = process_.readLine().trimmed();
-        if (!device.startsWith("/dev/")) return "panel-sim printed " + QString::fromLocal8Bit(device);
+        if (!device.startsWith("/dev/"))
+            return "panel-sim printed " + QString::fromLocal8Bit(device);
         qputenv("R4IREV_COM1", device);
         return {};
     }
@@ -33,7 +34,7 @@ public:
         qunsetenv("R4IREV_COM1");
     }
 
-private:
+  private:
     QProcess process_;
 };
 
