@@ -100,11 +100,13 @@ class Comparer {
 
     void line(std::string text) { out_.back().lines.push_back(std::move(text)); }
 
-    // "<head><old> -> <new>" when the two values differ.
-    void change(const std::string& head, const Value& old, const Value& now,
+    // "<object>: <label><old> -> <new>" when the two values differ.
+    void change(std::string_view object, std::string_view label, const Value& old, const Value& now,
                 const char* absent = "нет") {
         if (old == now) return;
-        std::string text = head;
+        std::string text(object);
+        if (!object.empty()) text += ": ";
+        text += label;
         appendValue(text, old, absent);
         text += " -> ";
         appendValue(text, now, absent);
@@ -172,7 +174,7 @@ void slots(Comparer& c) {
     for (int i = 1; i <= region::kSlotCount; ++i) {
         const std::string object = strprintf("слот %d", i);
         record(c, object, region::kSlotTable + 2 * static_cast<std::size_t>(i - 1), 2, [&] {
-            c.change(object + ": ", slotText(slotRecord(c.a(), i)), slotText(slotRecord(c.b(), i)),
+            c.change(object, "", slotText(slotRecord(c.a(), i)), slotText(slotRecord(c.b(), i)),
                      "пусто");
         });
     }
@@ -191,11 +193,11 @@ void loops(Comparer& c) {
                     if (r[2] & kLoopSwitchedOff) return kLoopSwitchedOffWord;
                     return std::nullopt;
                 };
-                c.change(object + ": ", off(ra), off(rb));
+                c.change(object, "", off(ra), off(rb));
                 const LoopWords wa = loopWords(ra[0], ra[1], ra[2]);
                 const LoopWords wb = loopWords(rb[0], rb[1], rb[2]);
                 for (int w = 0; w < kLoopWordCount; ++w)
-                    c.change(object + (w == kLoopType ? ": тип " : ": "),
+                    c.change(object, w == kLoopType ? "тип " : "",
                              word(wa[static_cast<std::size_t>(w)]),
                              word(wb[static_cast<std::size_t>(w)]));
             });
@@ -228,13 +230,13 @@ void relays(Comparer& c) {
                 const auto loopsOf = [&](const Image& image) {
                     return loopList(LoopMask::read(image, at + kRelayLoopMask));
                 };
-                c.change(object + ": режим ", mode(c.a()), mode(c.b()));
-                c.change(object + ": время работы ", time(c.a()), time(c.b()));
-                c.change(object + ": ", bit(c.a(), 7, kRelayTamperPanel),
+                c.change(object, "режим ", mode(c.a()), mode(c.b()));
+                c.change(object, "время работы ", time(c.a()), time(c.b()));
+                c.change(object, "", bit(c.a(), 7, kRelayTamperPanel),
                          bit(c.b(), 7, kRelayTamperPanel));
-                c.change(object + ": ", bit(c.a(), 6, kRelayTamperModules),
+                c.change(object, "", bit(c.a(), 6, kRelayTamperModules),
                          bit(c.b(), 6, kRelayTamperModules));
-                c.change(object + ": шлейфы ", loopsOf(c.a()), loopsOf(c.b()));
+                c.change(object, "шлейфы ", loopsOf(c.a()), loopsOf(c.b()));
             });
         }
     }
@@ -249,7 +251,7 @@ void indicators(Comparer& c) {
             const int index = 8 * module + j - 1;
             const std::string object = strprintf("индикатор %d", external ? j : index + 1);
             record(c, object, *indicatorOffset(index), region::kLoopMaskSize, [&] {
-                c.change(object + ": шлейфы ", loopList(readIndicator(c.a(), index)),
+                c.change(object, "шлейфы ", loopList(readIndicator(c.a(), index)),
                          loopList(readIndicator(c.b(), index)));
             });
         }
@@ -271,8 +273,8 @@ void lines(Comparer& c) {
                 mask.bytes[0] = readLineRecord(image, l - 1).mask;
                 return loopList(mask);
             };
-            c.change(object + ": адрес ", address(c.a()), address(c.b()));
-            c.change(object + ": МШС ", served(c.a()), served(c.b()));
+            c.change(object, "адрес ", address(c.a()), address(c.b()));
+            c.change(object, "МШС ", served(c.a()), served(c.b()));
         });
     }
 }
@@ -284,7 +286,7 @@ void namedBits(Comparer& c, const std::string& object, std::size_t at,
     for (std::size_t bit = 0; bit < N; ++bit) {
         const std::size_t byte = at + bit / 8;
         const int b = static_cast<int>(bit % 8);
-        c.change(object + ": ", c.a().bit(byte, b) ? Value(names[bit]) : std::nullopt,
+        c.change(object, "", c.a().bit(byte, b) ? Value(names[bit]) : std::nullopt,
                  c.b().bit(byte, b) ? Value(names[bit]) : std::nullopt);
     }
 }
@@ -309,14 +311,14 @@ void sounders(Comparer& c) {
                     if (t.empty()) return std::nullopt;
                     return t;
                 };
-                c.change(std::string(d.name) + ": ", text(c.a()), text(c.b()));
+                c.change(d.name, "", text(c.a()), text(c.b()));
             }
-            c.change("Шлейфы: ", loopList(LoopMask::read(c.a(), at)),
+            c.change("Шлейфы", "", loopList(LoopMask::read(c.a(), at)),
                      loopList(LoopMask::read(c.b(), at)));
             const std::size_t flags = sounderFlagOffset(s);
             for (int bit = s == kExternalSounderRecord ? 3 : 0; bit < 5; ++bit) {
                 const char* name = kSounderFlagWords[static_cast<std::size_t>(bit)];
-                c.change("", c.a().bit(flags, bit) ? Value(name) : std::nullopt,
+                c.change("", "", c.a().bit(flags, bit) ? Value(name) : std::nullopt,
                          c.b().bit(flags, bit) ? Value(name) : std::nullopt);
             }
         });
@@ -328,15 +330,14 @@ void zonesAndPartitions(Comparer& c) {
     for (int z = 1; z <= kZoneCount; ++z) {
         const std::string object = strprintf("зона %.3d", z);
         record(c, object, groupRecordOffset(z - 1), region::kLoopMaskSize, [&] {
-            c.change(object + ": шлейфы ", loopList(zoneMask(c.a(), z)),
-                     loopList(zoneMask(c.b(), z)));
+            c.change(object, "шлейфы ", loopList(zoneMask(c.a(), z)), loopList(zoneMask(c.b(), z)));
         });
     }
     c.group("Разделы");
     for (int p = 1; p <= kPartitionCount; ++p) {
         const std::string object = strprintf("раздел %.3d", p);
         record(c, object, groupRecordOffset(kZoneCount + p - 1), region::kLoopMaskSize, [&] {
-            c.change(object + ": шлейфы ", loopList(partitionMask(c.a(), p)),
+            c.change(object, "шлейфы ", loopList(partitionMask(c.a(), p)),
                      loopList(partitionMask(c.b(), p)));
         });
     }
@@ -370,12 +371,12 @@ void passThroughZones(Comparer& c) {
         const std::size_t before = c.lineCount();
         const auto [zoneA, linkedA] = passThroughWords(c.a(), s);
         const auto [zoneB, linkedB] = passThroughWords(c.b(), s);
-        c.change(object + ": зона ", zoneA, zoneB);
-        c.change(object + ": связанные зоны ", linkedA, linkedB);
+        c.change(object, "зона ", zoneA, zoneB);
+        c.change(object, "связанные зоны ", linkedA, linkedB);
         if (bytes && c.lineCount() == before) {
-            c.change(object + ": шлейфы ", loopList(passThroughMask(c.a(), s)),
+            c.change(object, "шлейфы ", loopList(passThroughMask(c.a(), s)),
                      loopList(passThroughMask(c.b(), s)));
-            c.change(object + ": связанные шлейфы ", loopList(linkedLoopMask(c.a(), s)),
+            c.change(object, "связанные шлейфы ", loopList(linkedLoopMask(c.a(), s)),
                      loopList(linkedLoopMask(c.b(), s)));
         }
     }
@@ -415,11 +416,10 @@ void keys(Comparer& c) {
             c.line(object + " удален: " + keyText(c.a(), k));
         } else {
             const std::size_t before = c.lineCount();
-            c.change(object + ": код ", keyCodeHex(keyCode(c.a(), k)),
-                     keyCodeHex(keyCode(c.b(), k)));
-            c.change(object + ": ", keyGroupText(keyGroup(c.a(), k)),
+            c.change(object, "код ", keyCodeHex(keyCode(c.a(), k)), keyCodeHex(keyCode(c.b(), k)));
+            c.change(object, "", keyGroupText(keyGroup(c.a(), k)),
                      keyGroupText(keyGroup(c.b(), k)));
-            c.change(object + ": номер ", strprintf("%.3d", keyNumber(c.a(), k) + 1),
+            c.change(object, "номер ", strprintf("%.3d", keyNumber(c.a(), k) + 1),
                      strprintf("%.3d", keyNumber(c.b(), k) + 1));
             if (c.lineCount() == before) {
                 c.rawBytes(object, check, 1);
@@ -448,7 +448,7 @@ void archivePointer(Comparer& c) {
                          (pointer - static_cast<int>(region::kArchive)) / 16);
     };
     record(c, "указатель архива", region::kArchivePointer, 2,
-           [&] { c.change("указатель архива: ", last(c.a()), last(c.b())); });
+           [&] { c.change("указатель архива", "", last(c.a()), last(c.b())); });
 }
 
 }  // namespace
