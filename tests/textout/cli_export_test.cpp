@@ -75,6 +75,13 @@ class CliExport : public testing::Test {
     fs::path dir_;
 };
 
+TEST(CliExportHelp, NamesTheNewCallsAndOptions) {
+    const Outcome o = run({"--help"});
+    for (const char* word :
+         {"r4irev diff", "--code-b", "--encoding utf-8", "--csv", "--from", "--to"})
+        EXPECT_NE(o.out.find(word), std::string::npos) << word;
+}
+
 TEST_F(CliExport, DiffExitsLikeDiff) {
     const std::string a = save(sample(0x1234), "a.k4");
     const std::string same = save(sample(0x1234), "same.k4");
