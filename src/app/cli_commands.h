@@ -14,5 +14,6 @@ using CliCommand = int (*)(const std::vector<std::string>& args, std::ostream& o
 
 int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace r4

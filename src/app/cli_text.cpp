@@ -3,10 +3,12 @@
 
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
+#include "app/cli_output.h"
 #include "image/image.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "textout/archive.h"
+#include "textout/archive_export.h"
 #include "textout/loaded_image.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
@@ -15,12 +17,39 @@ namespace r4 {
 
 namespace {
 
+CalendarDate dateOption(const CliArgs& call, const std::string& option) {
+    const std::optional<CalendarDate> date = parseIsoDate(call.value(option));
+    if (!date) throw CliUsageError(option + ": нужна дата ГГГГ-ММ-ДД: " + call.value(option));
+    return *date;
+}
+
+ArchivePeriod periodOption(const CliArgs& call) {
+    ArchivePeriod period;
+    if (call.has("--from")) period.from = dateOption(call, "--from");
+    if (call.has("--to")) period.to = dateOption(call, "--to");
+    if (period.from && period.to && *period.to < *period.from)
+        throw CliUsageError("--to раньше --from");
+    return period;
+}
+
 int writeText(const std::vector<std::string>& args, std::ostream& err, bool report) {
-    const CliArgs call(args, {"--code", "-o"});
+    const CliArgs call =
+        report ? CliArgs(args, {"--code", "-o", "--encoding"})
+               : CliArgs(args, {"--code", "-o", "--encoding", "--from", "--to"}, {"--csv"});
     call.expectPositional(1, "не указан файл настроек");
     const std::uint16_t code = accessCodeOption(call);
-    if (call.has("-o") && call.value("-o").empty()) throw CliUsageError("пустой путь после -o");
-    const std::string output = call.value("-o", report ? "report.txt" : "arj.txt");
+    const bool csv = call.flag("--csv");
+    TextEncoding encoding = encodingOption(call);
+    if (csv) {
+        // CSV is UTF-8 with CR LF line ends, as RFC 4180 has it.
+        if (call.has("--encoding") && encoding != TextEncoding::Utf8Lf)
+            throw CliUsageError("CSV пишется только в UTF-8");
+        encoding = TextEncoding::Utf8CrLf;
+    }
+    const ArchivePeriod period = report ? ArchivePeriod{} : periodOption(call);
+    const std::string output = outputOption(call, report ? "report.txt"
+                                                  : csv  ? "arj.csv"
+                                                         : "arj.txt");
 
     Image image;
     image.setWordLE(region::kAccessCode, code);
@@ -32,8 +61,10 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
     // The load ends with the workspace clearing and its purge; "Отчет" clears again first,
     // which changes nothing more. The archive area is never touched by the purge.
     purgeAsLoaded(image);
-    const std::vector<std::string> lines = report ? reportLines(image) : archiveLines(image);
-    const std::string error = writeTextFile(output, lines);
+    const std::vector<std::string> lines = report ? reportLines(image)
+                                           : csv  ? archiveCsvLines(image, period)
+                                                  : archiveLines(image, period);
+    const std::string error = writeTextFile(output, lines, encoding);
     if (!error.empty()) {
         err << textFileErrorMessage(output, error) << '\n';
         return 1;

@@ -15,7 +15,6 @@ namespace {
 using textout::appendDecimal;
 using textout::appendf;
 
-constexpr std::uint8_t kPowerOn = 131;
 constexpr std::uint8_t kDropped = 0xFF;
 
 struct FixedEvent {
@@ -79,12 +78,46 @@ bool inFamily(std::uint8_t code) { return keyFamilyWord(code) != nullptr || (cod
 
 }  // namespace
 
-std::optional<std::string> archiveRecordLine(std::span<const std::uint8_t, 16> rec, int index) {
+std::optional<ArchiveEvent> decodeArchiveRecord(std::span<const std::uint8_t, 16> rec) {
     bool empty = true;
     for (std::size_t i = 0; i < 14; ++i)
         if (rec[i] != 0) empty = false;
     const std::uint8_t code = rec[5];
     if (empty || code == kDropped) return std::nullopt;
+
+    ArchiveEvent event;
+    event.code = code;
+    const int high = code >> 4;
+    if (high == 0x1 || high == 0x3)
+        event.key = (rec[0] << 8 | rec[1]) + 1;
+    else
+        event.date = {rec[1], rec[0]};
+    event.time = {rec[2], rec[3], rec[4]};
+
+    event.text.reserve(64);
+    if (!kFixedTexts[code].empty())
+        event.text += kFixedTexts[code];
+    else if (!inFamily(code))
+        appendHexCode(event.text, code);
+    if (const char* word = keyFamilyWord(code))
+        appendf(event.text, "%s %.2d                    ", word, code & 0x0F);
+    else if (code >= 0xC0 && code <= 0xC7)
+        appendf(event.text, " Обрыв связи по %.1d группе      ", (code & 7) + 1);
+    else if (code >= 0xC8 && code <= 0xCF)
+        appendf(event.text, " Вост. связи по %.1d группе      ", (code & 7) + 1);
+
+    // Only the text of code 3, "неисправность-тест не прошел", holds "не прошел": that
+    // record names a slot instead of loops.
+    if (code == 0x03)
+        event.slot = rec[6];
+    else
+        for (std::size_t j = 0; j < 8; ++j) event.loops.bytes[j] = rec[6 + j];
+    return event;
+}
+
+std::optional<std::string> archiveRecordLine(std::span<const std::uint8_t, 16> rec, int index) {
+    const std::optional<ArchiveEvent> event = decodeArchiveRecord(rec);
+    if (!event) return std::nullopt;
 
     // " %.4d Ключ: %.6d  Время: %.3d:%.3d:%.3d" for key events, otherwise
     // " %.4d Дата: %.3d/%.3d Время: %.3d:%.3d:%.3d".
@@ -92,74 +125,70 @@ std::optional<std::string> archiveRecordLine(std::span<const std::uint8_t, 16> r
     line.reserve(192);
     line += ' ';
     appendDecimal(line, index, 4);
-    const int high = code >> 4;
-    if (high == 0x1 || high == 0x3) {
+    if (event->key) {
         line += " Ключ: ";
-        appendDecimal(line, (rec[0] << 8 | rec[1]) + 1, 6);
+        appendDecimal(line, *event->key, 6);
         line += "  Время: ";
     } else {
         line += " Дата: ";
-        appendDecimal(line, rec[1], 3);
+        appendDecimal(line, event->date[0], 3);
         line += '/';
-        appendDecimal(line, rec[0], 3);
+        appendDecimal(line, event->date[1], 3);
         line += " Время: ";
     }
-    appendDecimal(line, rec[2], 3);
+    appendDecimal(line, event->time[0], 3);
     line += ':';
-    appendDecimal(line, rec[3], 3);
+    appendDecimal(line, event->time[1], 3);
     line += ':';
-    appendDecimal(line, rec[4], 3);
+    appendDecimal(line, event->time[2], 3);
+    line += event->text;
 
-    if (!kFixedTexts[code].empty())
-        line += kFixedTexts[code];
-    else if (!inFamily(code))
-        appendHexCode(line, code);
-
-    if (const char* word = keyFamilyWord(code))
-        appendf(line, "%s %.2d                    ", word, code & 0x0F);
-    else if (code >= 0xC0 && code <= 0xC7)
-        appendf(line, " Обрыв связи по %.1d группе      ", (code & 7) + 1);
-    else if (code >= 0xC8 && code <= 0xCF)
-        appendf(line, " Вост. связи по %.1d группе      ", (code & 7) + 1);
-
-    // Only the text of code 3, "неисправность-тест не прошел", holds "не прошел": that
-    // record names a slot instead of loops.
-    if (code == 0x03) {
+    if (event->slot) {
         line += "слот ";
-        appendDecimal(line, rec[6]);
+        appendDecimal(line, *event->slot);
         line += ',';
         return correct_string(line);
     }
     line += "Шлейфы:";
-    LoopMask loops;
-    for (std::size_t j = 0; j < 8; ++j) loops.bytes[j] = rec[6 + j];
-    appendCompressedLoops(line, loops);
+    appendCompressedLoops(line, event->loops);
     return line;
 }
 
-std::vector<std::string> archiveLines(const Image& image) {
-    std::vector<std::string> lines;
-    lines.reserve(region::kArchiveRecords + 1);
+std::optional<std::string> archiveLastRecordLine(const Image& image) {
     const int pointer = image.wordBE(region::kArchivePointer);
-    int newest = -1;
-    if (pointer > static_cast<int>(region::kArchive)) {
-        newest = (pointer - static_cast<int>(region::kArchive)) / 16;
-        lines.push_back(textout::strprintf("Последняя запись - %d", newest));
-    }
+    if (pointer <= static_cast<int>(region::kArchive)) return std::nullopt;
+    return textout::strprintf("Последняя запись - %d",
+                              (pointer - static_cast<int>(region::kArchive)) / 16);
+}
 
+void forEachArchiveRecord(
+    const Image& image,
+    const std::function<void(int index, std::span<const std::uint8_t, 16> record)>& f) {
+    const int pointer = image.wordBE(region::kArchivePointer);
+    const int newest = pointer > static_cast<int>(region::kArchive)
+                           ? (pointer - static_cast<int>(region::kArchive)) / 16
+                           : -1;
     // Oldest first: the record after the newest. A pointer beyond the ring starts at 0.
     int index = newest + 1;
     if (index >= region::kArchiveRecords) index = 0;
     const std::uint8_t* ring = image.data() + region::kArchive;
     for (int step = 0; step < region::kArchiveRecords; ++step) {
-        const std::span<const std::uint8_t, 16> rec(
-            ring + region::kArchiveRecordSize * static_cast<std::size_t>(index), 16);
-        if (auto line = archiveRecordLine(rec, index)) {
-            if (rec[5] == kPowerOn) lines.emplace_back(kPowerOnSeparator);
-            lines.push_back(std::move(*line));
-        }
+        f(index, std::span<const std::uint8_t, 16>(
+                     ring + region::kArchiveRecordSize * static_cast<std::size_t>(index), 16));
         index = (index + 1) % region::kArchiveRecords;
     }
+}
+
+std::vector<std::string> archiveLines(const Image& image) {
+    std::vector<std::string> lines;
+    lines.reserve(region::kArchiveRecords + 1);
+    if (auto last = archiveLastRecordLine(image)) lines.push_back(std::move(*last));
+    forEachArchiveRecord(image, [&](int index, std::span<const std::uint8_t, 16> rec) {
+        if (auto line = archiveRecordLine(rec, index)) {
+            if (rec[5] == kPowerOnEvent) lines.emplace_back(kPowerOnSeparator);
+            lines.push_back(std::move(*line));
+        }
+    });
     return lines;
 }
 

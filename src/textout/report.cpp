@@ -9,6 +9,7 @@
 #include "image/relay_modes.h"
 #include "textout/correct_string.h"
 #include "textout/format.h"
+#include "textout/report_words.h"
 
 namespace r4 {
 
@@ -21,25 +22,6 @@ using textout::strprintf;
 using Lines = std::vector<std::string>;
 
 void separator(Lines& out) { out.emplace_back(kReportSeparator); }
-
-// The group column of a key line; nothing for an undefined group byte.
-const char* keyGroupColumn(KeyGroupRef::Kind kind) {
-    switch (kind) {
-        case KeyGroupRef::Zone:
-            return "Зона   ";
-        case KeyGroupRef::Partition:
-            return "Раздел ";
-        case KeyGroupRef::Installer:
-            return "Монтер     ";
-        case KeyGroupRef::Response:
-            return "ГЗ         ";
-        case KeyGroupRef::None:
-            return "неисп.     ";
-        case KeyGroupRef::Unknown:
-            break;
-    }
-    return nullptr;
-}
 
 void keys(const Image& image, Lines& out) {
     int n = 0;
@@ -199,29 +181,13 @@ std::string loopParameters(const Image& image, int loop, const std::array<LoopMa
     const int t = image.byte(at);
     const int y = image.byte(at + 1);
     const int x = image.byte(at + 2);
-    if (x & 0x20) return "отключен";
+    if (x & kLoopSwitchedOff) return kLoopSwitchedOffWord;
 
-    static constexpr const char* kTypes[] = {" охранный, ", " пожарный, ", " тревожный, ",
-                                             " контрольный, "};
-    static constexpr const char* kReaction[] = {"60мс, ", "250мс, ", "500мс, ", "1000мс, "};
-    static constexpr const char* kDelay[] = {"", "задержка 30с, ", "задержка 60с, ",
-                                             "задержка 90с, "};
-    static constexpr const char* kConfirm[] = {"", "подтверждение 1мин, ", "подтверждение 2мин, ",
-                                               "подтверждение 3мин, "};
-    std::string text = kTypes[(y >> 4) & 3];
-    if (y & 0x08) text += "круглосуточный, ";
-    if (y & 0x01) text += "тампер, ";
-    text += kReaction[(t >> 6) & 3];
-    text += kDelay[(t >> 4) & 3];
-    text += kConfirm[(t >> 2) & 3];
-    if (t & 0x02) text += "лимит сработок, ";
-    if (t & 0x01) text += "звук, ";
-    if (y & 0x02) text += "верификация, ";
-    if (x & 0x80)
-        text += "выделение 2х, ";
-    else if (y & 0x04)
-        text += "выделение сработки, ";
-    if (x & 0x40) text += "в паре, ";
+    std::string text;
+    for (std::string_view word :
+         loopWords(static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(y),
+                   static_cast<std::uint8_t>(x)))
+        text += word;
 
     bool relayHeading = false;
     for (int r = 1; r <= region::kRelayCount; ++r) {
@@ -278,14 +244,9 @@ void relaySection(const Image& image, Lines& out) {
         const int time = image.byte(relayOffset(r) + 9);
         std::string text = strprintf(" Реле %d", r);
         text += relayModeShortText(mode);
-        if (relayModeHasWorkTime(mode)) {
-            if (time == 255)
-                text += "без ограничения";
-            else
-                appendf(text, "%dсек", time);
-        }
-        if (mode & 0x80) text += "тампер МЦ ";
-        if (mode & 0x40) text += "тамперы модулей ";
+        text += relayWorkTimeText(mode, time);
+        if (mode & 0x80) text += kRelayTamperPanel;
+        if (mode & 0x40) text += kRelayTamperModules;
         text += " - шлейфы: ";
         appendCompressedLoops(text, mask);
         out.push_back(std::move(text));
@@ -315,17 +276,7 @@ std::size_t sounderOffset(int s) {
 
 void soundBlock(const Image& image, int s, Lines& out) {
     const std::size_t at = sounderOffset(s);
-    struct Duration {
-        std::size_t byte;
-        const char* unlimited;
-        const char* timed;
-    };
-    static constexpr Duration kDurations[] = {
-        {9, "При тревоге - без ограничения", "При тревоге       : %d сек."},
-        {10, "При пожаре  - без ограничения", "При пожаре        : %d сек."},
-        {8, "При неисправности - без ограничения", "При неисправности : %d сек."},
-    };
-    for (const Duration& d : kDurations) {
+    for (const SoundDuration& d : kSoundDurations) {
         const int value = image.byte(at + d.byte);
         if (value == 255)
             out.emplace_back(d.unlimited);
@@ -341,33 +292,26 @@ void soundBlock(const Image& image, int s, Lines& out) {
     out.push_back(std::move(line));
 }
 
-void beeper(const Image& image, const char* heading, int s, Lines& out) {
-    static constexpr const char* kFlags[] = {
-        "дублирует СЗО(тревога)",
-        "дублирует СЗО(пожар)",
-        "дублирует СЗО(неисправность)",
-        "контроль тампера прибора",
-        "контроль тамперов выносных модулей",
-    };
-    out.emplace_back(heading);
+void beeper(const Image& image, int s, Lines& out) {
+    out.emplace_back(sounderHeading(s));
     soundBlock(image, s, out);
     const int flags = image.byte(sounderOffset(s) + 11);
     for (int bit = 0; bit < 5; ++bit)
-        if ((flags >> bit) & 1) out.emplace_back(kFlags[bit]);
+        if ((flags >> bit) & 1) out.emplace_back(kSounderFlagWords[static_cast<std::size_t>(bit)]);
 }
 
 void sounders(const Image& image, Lines& out) {
-    out.emplace_back("СЗО");
+    out.emplace_back(sounderHeading(3));
     soundBlock(image, 3, out);
     const int flags = image.byte(sounderOffset(3) + 11);
-    if (flags & 0x08) out.emplace_back("контроль тампера прибора");
-    if (flags & 0x10) out.emplace_back("контроль тамперов выносных модулей");
+    for (int bit = 3; bit < 5; ++bit)
+        if ((flags >> bit) & 1) out.emplace_back(kSounderFlagWords[static_cast<std::size_t>(bit)]);
     separator(out);
-    beeper(image, "beeper на МЦ-4", 0, out);
+    beeper(image, 0, out);
     separator(out);
-    beeper(image, "beeper на БИ-4(1)", 1, out);
+    beeper(image, 1, out);
     separator(out);
-    beeper(image, "beeper на БИ-4(2)", 2, out);
+    beeper(image, 2, out);
 }
 
 }  // namespace

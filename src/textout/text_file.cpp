@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "image/atomic_file.h"
 
@@ -77,11 +78,30 @@ Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines) {
-    const Cp1251Text text = encodeCp1251Lines(lines);
+Cp1251Text encodeTextLines(const std::vector<std::string>& lines, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp1251CrLf) return encodeCp1251Lines(lines);
+    const std::string_view end = encoding == TextEncoding::Utf8CrLf ? "\r\n" : "\n";
+    Cp1251Text text;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + end.size();
+    text.bytes.reserve(size);
+    for (const std::string& line : lines) {
+        text.bytes += line;
+        text.bytes += end;
+    }
+    return text;
+}
+
+std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines,
+                          TextEncoding encoding) {
+    const Cp1251Text text = encodeTextLines(lines, encoding);
     if (!text.error.empty()) return text.error;
 
     return replaceFile(path, text.bytes.data(), text.bytes.size());
+}
+
+std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    return writeTextFile(path, lines, TextEncoding::Cp1251CrLf);
 }
 
 std::string textFileErrorMessage(const std::string& path, const std::string& reason) {

@@ -20,6 +20,17 @@ Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines);
 // file as it was. Returns an empty string on success, otherwise the system's reason.
 std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines);
 
+// How a text file is written: code page 1251 with CR LF (what the program's menus write),
+// UTF-8 with LF (for scripts and Unix tools), or UTF-8 with CR LF (CSV, as RFC 4180 has it).
+enum class TextEncoding { Cp1251CrLf, Utf8Lf, Utf8CrLf };
+
+// The bytes of `lines` in `encoding`; `error` as in encodeCp1251Lines.
+Cp1251Text encodeTextLines(const std::vector<std::string>& lines, TextEncoding encoding);
+
+// writeTextFile in the given encoding, through the same replacing write.
+std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines,
+                          TextEncoding encoding);
+
 // The message for a failed write, for a message box or standard error.
 std::string textFileErrorMessage(const std::string& path, const std::string& reason);
 
