@@ -190,8 +190,7 @@ void loops(Comparer& c) {
                 const LoopRecordBytes ra = readLoopRecord(c.a(), loop - 1);
                 const LoopRecordBytes rb = readLoopRecord(c.b(), loop - 1);
                 const auto off = [](const LoopRecordBytes& r) -> Value {
-                    if (r[2] & kLoopSwitchedOff) return kLoopSwitchedOffWord;
-                    return std::nullopt;
+                    return (r[2] & kLoopSwitchedOff) ? kLoopSwitchedOffWord : "включен";
                 };
                 c.change(object, "", off(ra), off(rb));
                 const LoopWords wa = loopWords(ra[0], ra[1], ra[2]);

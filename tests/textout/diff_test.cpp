@@ -57,7 +57,7 @@ TEST(Diff, EachSingleChangeGivesItsOneLine) {
         {"loop delay", [](Image& i) { i.setByte(loopAt(12), 0x10); }, "МШС2",
          "шлейф 12: нет -> \"задержка 30с\""},
         {"loop off", [](Image& i) { i.setByte(loopAt(12) + 2, 0x20); }, "МШС2",
-         "шлейф 12: нет -> \"отключен\""},
+         "шлейф 12: \"включен\" -> \"отключен\""},
         {"relay mode", [](Image& i) { i.setByte(relayAt(5), 10); }, "МР2",
          "реле 5: режим \"зо постоянно\" -> \"замок\""},
         {"relay time", [](Image& i) { i.setByte(relayAt(5) + 9, 255); }, "МР2",
