@@ -90,6 +90,7 @@ void ComPortChoice::COM_Click(int n) {
     COM_unchecked();
     port_ = static_cast<TPortType>(n - 1);
     checked_ = n;
+    missingAdapter_.clear();
     save(std::string(1, static_cast<char>('0' + n)));
 }
 

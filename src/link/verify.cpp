@@ -100,8 +100,10 @@ std::string verifyMessage(const Image& sent, const Image& readBack) {
         if (place.item != 0) found->second.insert(place.item);
     }
     if (differing == 0) return "Запись проверена";
-    std::string text = "Запись не совпадает с прочитанной: отличаются " +
-                       std::to_string(differing) + " " + bytesWord(differing);
+    std::string text =
+        std::string("Запись не совпадает с прочитанной: ") +
+        (differing % 10 == 1 && differing % 100 != 11 ? "отличается " : "отличаются ") +
+        std::to_string(differing) + " " + bytesWord(differing);
     for (const std::string& heading : order) {
         text += "\n" + heading;
         if (!items[heading].empty()) text += " " + ranges(items[heading]);
