@@ -162,5 +162,49 @@ TEST_F(PanelSimTest, KeyFromTheReader) {
     EXPECT_FALSE(comPort_.IsOpen());
 }
 
+// The line hangs up a third of the way through the image: the read ends at once with one
+// message, the image as it was, the port released and no clock exchange.
+TEST_F(PanelSimTest, LineHungUpDuringAReadIsNoticedAtOnce) {
+    start({"--hang-up-after", "10000"});
+    Image image = pattern();
+    const Image before = image;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link_.readFromPanel(image));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_EQ(env_.messages.size(), 1u);
+    EXPECT_EQ(env_.messages[0].rfind("Нет связи с МВ4\n", 0), 0u) << env_.messages[0];
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(env_.imagesReplaced, 0);
+    EXPECT_FALSE(comPort_.IsOpen());
+}
+
+// A wrong call of the simulator: the reason and the usage, status 2.
+TEST_F(PanelSimTest, WrongCallsGiveUsageAndStatusTwo) {
+    for (std::vector<std::string> options : {std::vector<std::string>{"--nope"},
+                                             {"--image", (dir_ / "missing.k4").string()},
+                                             {"--image", "/dev/null"},
+                                             {"--corrupt", "99999"}}) {
+        const std::string log = (dir_ / "usage.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        options.insert(options.begin(), simulator_.string());
+        std::vector<char*> argv;
+        for (std::string& o : options) argv.push_back(o.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << options[1];
+        std::ifstream in(log);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find("usage: panel-sim"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 }  // namespace r4
