@@ -1,6 +1,8 @@
 #include "app/cli.h"
 
+#include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
@@ -18,6 +20,11 @@ constexpr const char* kUsage =
     "                 [--encoding utf-8] [--csv] [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД]\n"
     "  r4irev diff    A.k4 B.k4 [--code NNNN] [--code-b NNNN] [-o ПУТЬ] [--encoding utf-8]\n"
     "                                                  отличия двух файлов настроек\n"
+    "  r4irev read  [--chip] --port ПОРТ ФАЙЛ.k4       прочитать прибор (или микросхему)\n"
+    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] ФАЙЛ.k4\n"
+    "                                                  записать в прибор (или микросхему)\n"
+    "  r4irev ports                                    COM-порты и адаптеры\n"
+    "  r4irev ФАЙЛ.k4                                  программа настройки с этим файлом\n"
     "  r4irev --help                                   эта справка\n"
     "\n"
     "ФАЙЛ.k4 читается так же, как командой \"Прочитать с  диска\": его код доступа должен\n"
@@ -35,7 +42,11 @@ constexpr const char* kUsage =
     "в UTF-8, а с -o пишет их в файл (Windows-1251, CR LF, или --encoding utf-8).\n"
     "B.k4 открывается кодом --code-b, по умолчанию тем же, что и A.k4.\n"
     "\n"
-    "Коды возврата: 0 успех, 1 ошибка чтения или записи, 2 неверный вызов.\n"
+    "ПОРТ: COM1..COM9, путь к устройству или имя адаптера из r4irev ports. Прочитанное\n"
+    "сохраняется так, как его показала бы программа; --verify читает записанное обратно\n"
+    "и сравнивает. Ctrl+C прерывает ожидание ответа прибора.\n"
+    "\n"
+    "Коды возврата: 0 успех, 1 ошибка чтения, записи или обмена, 2 неверный вызов.\n"
     "diff: 0 файлы одинаковы, 1 отличаются, 2 ошибка (вызов, чтение, код доступа, запись).\n";
 
 struct Subcommand {
@@ -45,15 +56,61 @@ struct Subcommand {
 
 // Every subcommand, by the name that starts it.
 constexpr Subcommand kSubcommands[] = {
-    {"report", runReport},
-    {"archive", runArchive},
-    {"diff", runDiff},
+    {"report", runReport}, {"archive", runArchive}, {"diff", runDiff},
+    {"read", runRead},     {"write", runWrite},     {"ports", runPorts},
 };
 
 const Subcommand* findSubcommand(const std::string& name) {
     for (const Subcommand& s : kSubcommands)
         if (name == s.name) return &s;
     return nullptr;
+}
+
+// How many arguments from `at` are one of the toolkit's own options (with its value), as
+// QApplication takes them out of the command line: "-platform offscreen", "--style=Fusion",
+// "-reverse". 0 when args[at] is none of them.
+std::size_t toolkitOption(const std::vector<std::string>& args, std::size_t at) {
+    static const std::set<std::string> withValue = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "qwindowicon",
+                                                    "qwindowtitle",
+                                                    "session",
+                                                    "display",
+                                                    "geometry",
+                                                    "title",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "name",
+                                                    "fn",
+                                                    "font",
+                                                    "bg",
+                                                    "background",
+                                                    "fg",
+                                                    "foreground",
+                                                    "btn",
+                                                    "button",
+                                                    "visual",
+                                                    "cmap",
+                                                    "im",
+                                                    "inputstyle"};
+    static const std::set<std::string> flags = {"reverse", "widgetcount", "nograb",
+                                                "dograb",  "sync",        "testability"};
+    std::string option = args[at];
+    if (option.rfind("--", 0) == 0)
+        option.erase(0, 2);
+    else if (option.rfind("-", 0) == 0)
+        option.erase(0, 1);
+    else
+        return 0;
+    if (option.rfind("qmljsdebugger=", 0) == 0) return 1;
+    if (const std::size_t eq = option.find('='); eq != std::string::npos)
+        return withValue.count(option.substr(0, eq)) != 0 ? 1 : 0;
+    if (flags.count(option) != 0) return 1;
+    if (withValue.count(option) != 0) return at + 1 < args.size() ? 2 : 0;
+    return 0;
 }
 
 bool wantsHelp(const std::vector<std::string>& args) {
@@ -66,15 +123,48 @@ bool wantsHelp(const std::vector<std::string>& args) {
 
 int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ostream& out,
                    std::ostream& err) {
-    const Subcommand* subcommand = args.empty() ? nullptr : findSubcommand(args[0]);
-    handled = subcommand != nullptr || (!args.empty() && (args[0] == "--help" || args[0] == "-h"));
+    // What is left for the program after the toolkit's own options.
+    std::size_t first = 0;
+    while (first < args.size()) {
+        const std::size_t taken = toolkitOption(args, first);
+        if (taken == 0) break;
+        first += taken;
+    }
+    handled = first < args.size();
     if (!handled) return 0;
-    if (wantsHelp(args)) {
+    const std::string& name = args[first];
+    const Subcommand* subcommand = findSubcommand(name);
+    if (subcommand == nullptr) {
+        if (name == "--help" || name == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        // A settings file to open in the window; anything else is a mistake, shown here
+        // rather than as a window with a file named after it.
+        std::error_code error;
+        const bool file =
+            !name.empty() && name[0] != '-' && std::filesystem::is_regular_file(name, error);
+        if (file && first + 1 == args.size()) {
+            handled = false;
+            return 0;
+        }
+        err << "r4irev: ";
+        if (file)
+            err << "лишний аргумент: " << args[first + 1];
+        else if (!name.empty() && name[0] == '-')
+            err << "неизвестный параметр: " << name;
+        else
+            err << "нет такой команды или файла: " << name;
+        err << "\n\n" << kUsage;
+        return 2;
+    }
+    const std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
+    if (wantsHelp(rest)) {
         out << kUsage;
         return 0;
     }
     try {
-        return subcommand->run({args.begin() + 1, args.end()}, out, err);
+        return subcommand->run(rest, out, err);
     } catch (const CliUsageError& wrong) {
         err << "r4irev: " << wrong.what() << "\n\n" << kUsage;
         return 2;

@@ -10,6 +10,10 @@ namespace r4 {
 //
 //   r4irev report  FILE.k4 [--code NNNN] [-o PATH]   the configuration report (report.txt)
 //   r4irev archive FILE.k4 [--code NNNN] [-o PATH]   the event archive (arj.txt)
+//   r4irev read  [--chip] --port PORT FILE.k4        the panel's (chip's) image to FILE
+//   r4irev write [--chip] --port PORT [--code NNNN] [--verify] FILE.k4
+//                                                    FILE's configuration to the panel (chip)
+//   r4irev ports                                     COM1..COM9 and the adapters present
 //   r4irev --help                                    usage
 //
 // FILE is loaded as "Прочитать с  диска" loads it, with the access code NNNN (four decimal
@@ -17,8 +21,13 @@ namespace r4 {
 // GUI's "Отчет" or "Архив" would write it after that load, to PATH or by default to
 // report.txt / arj.txt in the current folder. No viewer is started.
 //
-// `argv` is main's. `handled` tells whether argv named a subcommand (or --help/-h); when it
-// is false the caller starts the GUI and the return value means nothing. Otherwise the
+// read and write run the menu's exchanges (cli_transfer.h); read saves the image as the
+// window would then hold it.
+//
+// `argv` is main's. The toolkit's own options (-platform offscreen ...) are passed over.
+// `handled` is false when nothing else is given, or one existing file: the caller starts the
+// GUI (with that file) and the return value means nothing. A subcommand, --help/-h, an unknown
+// option or a name that is neither a subcommand nor a file are handled here. Otherwise the
 // return value is the exit status: 0 success, 1 failure (the Russian message on standard
 // error: "Ошибка чтения", "Не тот код доступа" or the file error), 2 a wrong call (usage on
 // standard error).

@@ -15,5 +15,8 @@ using CliCommand = int (*)(const std::vector<std::string>& args, std::ostream& o
 int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runWrite(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace r4

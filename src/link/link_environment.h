@@ -34,8 +34,16 @@ class LinkEnvironment {
     // A modal message with an OK button; returns when the user has dismissed it.
     virtual void message(const std::string& utf8Text) = 0;
     // A read has replaced the whole image: relabel the slot buttons "1".."20", run
-    // bntSlotsUpdate, then ClearDesktop.
+    // bntSlotsUpdate, then ClearDesktop. Not called for the read-back after a write.
     virtual void imageReplaced() = 0;
+
+    // Cancel, for the window's "Отмена" button and Esc. An exchange offers it while it waits
+    // for the other end (a read's polling, a write's acknowledgement, the key read, the
+    // keypad's status) and withdraws it before the blocks of a write and at its end.
+    // cancelOffered(true) starts with no request pending; while offered, the exchange asks
+    // cancelRequested() at each wait and, on true, ends with "Операция прервана".
+    virtual void cancelOffered(bool /*offered*/) {}
+    virtual bool cancelRequested() { return false; }
 };
 
 }  // namespace r4

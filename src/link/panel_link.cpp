@@ -1,9 +1,12 @@
 #include "link/panel_link.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "image/regions.h"
+#include "link/verify.h"
+#include "serial/com_exceptions.h"
 
 namespace r4 {
 
@@ -24,29 +27,81 @@ constexpr const char* kNoLink = "Нет связи с МВ4";
 constexpr const char* kReadFailed = "Ошибка чтения";
 constexpr const char* kKeypadAbsent = "Пульт не подключен";
 constexpr const char* kKeypadShort = "ошибка";
+constexpr const char* kCancelled = "Операция прервана";
 
 }  // namespace
 
-// Runs an exchange, marked busy; if it raises, leaves the port closed and the progress bar
-// hidden (when the exchange showed it), so a failed exchange does not block the next one.
+namespace {
+
+// Thrown at a wait when the user has cancelled; ends the exchange through guarded().
+struct CancelRequest {};
+
+// What an exchange returns when it ended early.
+template <class Result>
+Result endedEarly(bool cancelled) {
+    Result result{};
+    if constexpr (std::is_same_v<Result, KeyReply>)
+        result.outcome = cancelled ? KeyReply::Cancelled : KeyReply::NoKey;
+    if constexpr (std::is_same_v<Result, KeypadReply>)
+        result.outcome = cancelled ? KeypadReply::Cancelled : KeypadReply::NoReply;
+    return result;
+}
+
+}  // namespace
+
+// Runs an exchange, marked busy. If it raises, leaves the port closed and the progress bar
+// hidden (when the exchange showed it), so a failed exchange does not block the next one. A
+// cancel and a lost line end it here with their one message; other failures go on.
 template <class Exchange>
 auto PanelLink::guarded(bool progressShown, Exchange exchange) {
+    using Result = decltype(exchange());
     struct Busy {
         bool& flag;
         explicit Busy(bool& f) : flag(f) { flag = true; }
         ~Busy() { flag = false; }
     } busy(busy_);
-    try {
-        return exchange();
-    } catch (...) {
+    auto cleanUp = [&](bool raiseDtr) {
+        // The first failure is the one to report.
         try {
+            offerCancel(false);
             if (progressShown) env_.hideProgress();
+            if (raiseDtr) port_.setDTR(true);
+        } catch (...) {
+        }
+        try {
             port_.close();
         } catch (...) {
-            // The first failure is the one to report.
         }
+    };
+    bool cancelled = false;
+    try {
+        return exchange();
+    } catch (const CancelRequest&) {
+        cleanUp(true);
+        cancelled = true;
+        env_.message(kCancelled);
+    } catch (const EComError& e) {
+        cleanUp(false);
+        if (!lineLost(e)) throw;
+        env_.message(std::string(kNoLink) + "\n" + e.systemText());
+    } catch (...) {
+        cleanUp(false);
         throw;
     }
+    if constexpr (std::is_void_v<Result>)
+        return;
+    else
+        return endedEarly<Result>(cancelled);
+}
+
+void PanelLink::offerCancel(bool offered) {
+    if (cancelOffered_ == offered) return;
+    cancelOffered_ = offered;
+    env_.cancelOffered(offered);
+}
+
+void PanelLink::checkCancel() {
+    if (cancelOffered_ && env_.cancelRequested()) throw CancelRequest{};
 }
 
 bool PanelLink::command(char code) {
@@ -67,15 +122,17 @@ bool PanelLink::command(char code) {
     return true;
 }
 
-// Takes the first 32768 bytes waiting. A short read leaves the image as it was.
-void PanelLink::readImage(Image& image) {
+// Takes the first 32768 bytes waiting. A short read leaves the image as it was. Only a read
+// into the workspace tells the window that the image was replaced.
+bool PanelLink::readImage(Image& image, bool workspace) {
     std::vector<std::uint8_t> bytes(kImageSize);
     if (port_.read(bytes.data(), kImageSize) < kImageSize) {
         env_.message(kReadFailed);
-        return;
+        return false;
     }
     std::copy(bytes.begin(), bytes.end(), image.data());
-    env_.imageReplaced();
+    if (workspace) env_.imageReplaced();
+    return true;
 }
 
 // The configuration area in 64-byte blocks, one byte per write, 100 ms after each block:
@@ -92,43 +149,53 @@ void PanelLink::writeBlocks(const Image& image, bool processEvents) {
 
 // Polls every 100 ms until the whole image is waiting (polls 0..lastPoll), then takes it;
 // "Нет связи с МВ4" when it never came.
-void PanelLink::awaitImage(Image& image, int lastPoll, bool processEvents) {
+bool PanelLink::awaitImage(Image& image, int lastPoll, bool processEvents, bool workspace) {
     for (int i = 0; i <= lastPoll; ++i) {
         if (port_.bytesWaiting() >= kImageSize) break;
         env_.sleepMs(kPollMs);
         env_.setProgressPosition(i);
         if (processEvents) env_.processEvents();
+        checkCancel();
     }
-    if (port_.bytesWaiting() < kImageSize)
+    offerCancel(false);
+    if (port_.bytesWaiting() < kImageSize) {
         env_.message(kNoLink);
-    else
-        readImage(image);
+        return false;
+    }
+    return readImage(image, workspace);
 }
 
-void PanelLink::readFromPanel(Image& image) {
-    if (busy_) return;
-    guarded(true, [&] {
+bool PanelLink::readFromPanel(Image& image) {
+    if (busy_) return false;
+    return panelRead(image, true);
+}
+
+bool PanelLink::panelRead(Image& image, bool workspace) {
+    return guarded(true, [&] {
         env_.setProgressPosition(0);
         env_.setProgressMax(kPanelReadLastPoll);
         env_.showProgress();
+        offerCancel(true);
         command('Q');
-        awaitImage(image, kPanelReadLastPoll, true);
+        const bool read = awaitImage(image, kPanelReadLastPoll, true, workspace);
         env_.hideProgress();
         port_.setDTR(true);
         sendClock();
         port_.close();
+        return read;
     });
 }
 
-void PanelLink::writeToPanel(const Image& current) {
-    if (busy_) return;
+bool PanelLink::writeToPanel(const Image& current, bool verify) {
+    if (busy_) return false;
     // The write takes over 19 s while the window stays live: it sends the image as it was
     // when the write began.
     const Image image = current;
-    guarded(true, [&] {
+    const bool written = guarded(true, [&] {
         env_.setProgressPosition(0);
         env_.setProgressMax(kBlockCount);
         env_.showProgress();
+        offerCancel(true);
         command('E');
         // The module acknowledges with one byte when the panel is ready for the blocks.
         bool acknowledged = false;
@@ -140,13 +207,16 @@ void PanelLink::writeToPanel(const Image& current) {
             if (i == kAckPolls) break;
             env_.sleepMs(kPollMs);
             env_.processEvents();
+            checkCancel();
         }
+        // Once the blocks go, stopping would leave the panel half-written.
+        offerCancel(false);
         if (!acknowledged) {
             env_.message(kNoLink);
             env_.hideProgress();
             port_.setDTR(true);
             port_.close();
-            return;
+            return false;
         }
         port_.clearInput();
         port_.clearOutput();
@@ -156,26 +226,34 @@ void PanelLink::writeToPanel(const Image& current) {
         sendClock();
         port_.setDTR(true);
         port_.close();
+        return true;
     });
+    return written && (!verify || verifyWritten(image, false));
 }
 
-void PanelLink::readFromChip(Image& image) {
-    if (busy_) return;
-    guarded(true, [&] {
+bool PanelLink::readFromChip(Image& image) {
+    if (busy_) return false;
+    return chipRead(image, true);
+}
+
+bool PanelLink::chipRead(Image& image, bool workspace) {
+    return guarded(true, [&] {
         command('R');
         env_.setProgressMax(kChipReadLastPoll);
         env_.showProgress();
-        awaitImage(image, kChipReadLastPoll, false);
+        offerCancel(true);
+        const bool read = awaitImage(image, kChipReadLastPoll, false, workspace);
         env_.hideProgress();
         port_.setDTR(true);
         port_.close();
+        return read;
     });
 }
 
-void PanelLink::writeToChip(const Image& current) {
-    if (busy_) return;
+bool PanelLink::writeToChip(const Image& current, bool verify) {
+    if (busy_) return false;
     const Image image = current;  // as for the panel write
-    guarded(true, [&] {
+    const bool written = guarded(true, [&] {
         env_.setProgressPosition(0);
         env_.setProgressMax(kBlockCount);
         env_.showProgress();
@@ -185,7 +263,18 @@ void PanelLink::writeToChip(const Image& current) {
         env_.hideProgress();
         port_.setDTR(true);
         port_.close();
+        return true;
     });
+    return written && (!verify || verifyWritten(image, true));
+}
+
+// The read-back after a write: the matching read into a buffer of its own, so the workspace
+// never sees it, then the comparison shown.
+bool PanelLink::verifyWritten(const Image& sent, bool chip) {
+    Image readBack;
+    if (!(chip ? chipRead(readBack, false) : panelRead(readBack, false))) return false;
+    env_.message(verifyMessage(sent, readBack));
+    return configurationEqual(sent, readBack);
 }
 
 bool PanelLink::setClock() {
@@ -226,6 +315,7 @@ KeyReply PanelLink::readKey(const KeyReadSteps& steps) {
         env_.setProgressPosition(0);
         env_.setProgressMax(kKeyProgressEnd);
         env_.showProgress();
+        offerCancel(true);
         env_.processEvents();
         // The reply is gathered across polls: a poll may fall while its bytes arrive.
         std::size_t received = 0;
@@ -237,12 +327,14 @@ KeyReply PanelLink::readKey(const KeyReadSteps& steps) {
                 break;
             }
             env_.processEvents();
+            checkCancel();
             received += port_.read(reply.id.data() + received, reply.id.size() - received);
             if (received == reply.id.size()) {
                 reply.outcome = KeyReply::Key;
                 break;
             }
         }
+        offerCancel(false);
         port_.setDTR(true);
         port_.close();
         env_.hideProgress();
@@ -258,7 +350,10 @@ KeypadReply PanelLink::copyKeypad(const std::function<void()>& confirm) {
     }
     return guarded(false, [&] {
         command('P');
+        offerCancel(true);
         env_.sleepMs(10);
+        checkCancel();
+        offerCancel(false);
         if (port_.read(&reply.status, 1) == 0) {
             reply.outcome = KeypadReply::NoReply;
         } else if (reply.status == 2) {

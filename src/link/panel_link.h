@@ -13,7 +13,7 @@ namespace r4 {
 
 // What the reader sent for "K": identifier bytes 0..7 (family, six code bytes, check).
 struct KeyReply {
-    enum Outcome { Refused, NoKey, Key };
+    enum Outcome { Refused, NoKey, Key, Cancelled };
     Outcome outcome = NoKey;
     std::array<std::uint8_t, 8> id{};
 };
@@ -27,7 +27,7 @@ struct KeyReadSteps {
 
 // What the keypad sent for "P".
 struct KeypadReply {
-    enum Outcome { Refused, NoReply, KeypadAbsent, Short, Complete };
+    enum Outcome { Refused, NoReply, KeypadAbsent, Short, Complete, Cancelled };
     Outcome outcome = NoReply;
     std::uint8_t status = 0;
     std::array<std::uint8_t, 144> block{};  // 24 codes of 6 bytes, valid when Complete
@@ -41,7 +41,12 @@ inline constexpr const char* kKeypadPrompt =
 // The exchanges with the panel through its interface module МВ-4. Each opens the port
 // afresh, wakes the module with a DTR pulse, sends one command byte and moves raw bytes;
 // each ends with the port closed. If a port call raises, the exchange closes the port and
-// hides the progress bar it showed, and the exception goes on to the caller.
+// hides the progress bar it showed, and the exception goes on to the caller; but a lost line
+// (the adapter pulled out, the far end hung up) ends the exchange at once with one message,
+// "Нет связи с МВ4" and the system's reason, and a panel read then skips the clock.
+//
+// While an exchange waits for the other end it offers cancel (LinkEnvironment); a cancel
+// leaves the image as it was, raises DTR, closes the port and shows "Операция прервана".
 //
 // The exchanges let the window process events while they wait; an exchange started from
 // there (a second menu click) does nothing, as it would break the one under way.
@@ -54,11 +59,14 @@ class PanelLink {
     bool command(char code);
 
     // The "Файл настроек" transfers; the window's ReadFromK4Click, WriteToK4Click,
-    // mnReadClick and mnWriteClick call them.
-    void readFromPanel(Image& image);       // "Q": the image from the panel, then the clock
-    void writeToPanel(const Image& image);  // "E": the configuration area to the panel
-    void readFromChip(Image& image);        // "R": the image from the memory chip
-    void writeToChip(const Image& image);   // "W": the configuration area to the chip
+    // mnReadClick and mnWriteClick call them. A read is true when it replaced the image.
+    // A write is true when every block went; with `verify` the image is then read back with
+    // the matching read (the panel's with its clock) into a buffer of its own, compared
+    // (verify.h) and the outcome shown, and the write is true only when they are equal.
+    bool readFromPanel(Image& image);  // "Q": the image from the panel, then the clock
+    bool writeToPanel(const Image& image, bool verify = false);  // "E": to the panel
+    bool readFromChip(Image& image);                             // "R": from the memory chip
+    bool writeToChip(const Image& image, bool verify = false);   // "W": to the chip
     bool setClock();  // "T" (SetTime): the panel's clock; leaves the port open; false if refused
 
     // "K": one key from the reader, polled for about 10 s. Refused while the port is open.
@@ -73,15 +81,21 @@ class PanelLink {
 
   private:
     bool sendClock();
-    void readImage(Image& image);
-    void awaitImage(Image& image, int lastPoll, bool processEvents);
+    bool panelRead(Image& image, bool workspace);
+    bool chipRead(Image& image, bool workspace);
+    bool verifyWritten(const Image& sent, bool chip);
+    bool readImage(Image& image, bool workspace);
+    bool awaitImage(Image& image, int lastPoll, bool processEvents, bool workspace);
     void writeBlocks(const Image& image, bool processEvents);
+    void offerCancel(bool offered);
+    void checkCancel();
     template <class Exchange>
     auto guarded(bool progressShown, Exchange exchange);
 
     LinkPort& port_;
     LinkEnvironment& env_;
     bool busy_ = false;
+    bool cancelOffered_ = false;
 };
 
 }  // namespace r4

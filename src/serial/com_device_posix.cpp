@@ -1,9 +1,11 @@
 // The serial line on POSIX systems: termios, poll and an input queue of our own.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -102,11 +104,15 @@ struct ComDevice::Impl {
     std::mutex inputMutex;  // the queue, and reads from fd
     InputQueue queue;
 
+    bool locked = false;  // this opening holds the line
+
     // Event thread only.
     bool awaitingDrain = false;
     bool hungUp = false;
 
-    // Moves what the tty holds into the queue; 0 or the errno of the failed read.
+    // Moves what the tty holds into the queue; 0 or the errno of the failed read. A line
+    // that has hung up (an adapter pulled out, the far end closed) reads as empty, like a
+    // quiet one: poll tells them apart, and a hang-up is reported as EIO.
     int fill() {
         std::uint8_t chunk[4096];
         int error = 0;
@@ -117,7 +123,13 @@ struct ComDevice::Impl {
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) error = errno;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                error = errno;
+            } else {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                    error = (p.revents & POLLNVAL) ? EBADF : EIO;
+            }
             break;
         }
         signal(drainFd);
@@ -126,7 +138,9 @@ struct ComDevice::Impl {
 
     void closeAll() {
         if (fd >= 0) {
-            ::ioctl(fd, TIOCNXCL);
+            // The exclusive mode belongs to the line, not to this descriptor: only the
+            // holder of the lock may end it.
+            if (locked) ::ioctl(fd, TIOCNXCL);
             ::close(fd);
         }
         if (stopFd >= 0) ::close(stopFd);
@@ -135,18 +149,46 @@ struct ComDevice::Impl {
     }
 };
 
+namespace {
+
+constexpr const char* kInUse = "Порт занят другой программой: закройте ее и повторите.";
+
+// What the user can do about a failed opening of `path`, in one line; empty when nothing.
+std::string openAdvice(const std::string& path, int error) {
+    if (error == EBUSY) return kInUse;
+    if (error != EACCES && error != EPERM) return {};
+    // The group that owns the device; Debian's is dialout.
+    std::string owner = "dialout";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (const struct group* g = ::getgrgid(st.st_gid); g != nullptr && g->gr_gid != 0)
+            owner = g->gr_name;
+    }
+    return "Нет прав на " + path + ": добавьте пользователя в группу " + owner +
+           " (sudo usermod -aG " + owner + " $USER) и войдите в систему заново.";
+}
+
+}  // namespace
+
 ComDevice::ComDevice(const std::string& path) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     d.fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (d.fd < 0) throw EComHandle(errno);
-    // TIOCEXCL keeps other programs out; the lock also keeps out a second opening by a
-    // privileged process, which TIOCEXCL lets through.
-    if (::ioctl(d.fd, TIOCEXCL) != 0 || ::flock(d.fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::tcgetattr(d.fd, &d.saved) != 0) {
+    if (d.fd < 0) {
         const int error = errno;
-        d.closeAll();
-        throw EComHandle(error);
+        throw EComHandle(error, openAdvice(path, error));
     }
+    // TIOCEXCL keeps other programs out; the lock also keeps out a second opening by a
+    // privileged process, which TIOCEXCL lets through. Both refusals mean the port is busy.
+    int error = 0;
+    if (::ioctl(d.fd, TIOCEXCL) != 0 || ::tcgetattr(d.fd, &d.saved) != 0)
+        error = errno;
+    else if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    if (error != 0) {
+        d.closeAll();
+        throw EComHandle(error, openAdvice(path, error));
+    }
+    d.locked = true;
     d.stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     d.drainFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (d.stopFd < 0 || d.drainFd < 0) {

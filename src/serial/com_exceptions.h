@@ -1,18 +1,22 @@
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace r4 {
 
-// A failed call on the serial port. The message is a fixed English prefix followed by the
-// system's error code in decimal; code() gives that number, systemText() the system's words
-// for it.
+// A failed call on the serial port. The message is a fixed English prefix, the system's
+// error code in decimal and the system's words for it in brackets ("Unable to open com port:
+// 13 (Permission denied)"), then, when there is one, a line telling the user what to do.
+// code() gives the number, systemText() the system's words.
 class EComError : public std::runtime_error {
   public:
-    EComError(const std::string& prefix, int code)
-        : std::runtime_error(prefix + std::to_string(code)),
+    EComError(const std::string& prefix, int code, const std::string& advice = {})
+        : std::runtime_error(prefix + std::to_string(code) + " (" +
+                             std::system_category().message(code) + ")" +
+                             (advice.empty() ? "" : "\n" + advice)),
           code_(code),
           systemText_(std::system_category().message(code)) {}
     int code() const { return code_; }
@@ -23,10 +27,11 @@ class EComError : public std::runtime_error {
     std::string systemText_;
 };
 
-// The port cannot be opened.
+// The port cannot be opened; `advice` says how the user can put it right, if they can.
 class EComHandle : public EComError {
   public:
-    explicit EComHandle(int code) : EComError("Unable to open com port: ", code) {}
+    explicit EComHandle(int code, const std::string& advice = {})
+        : EComError("Unable to open com port: ", code, advice) {}
 };
 
 // Reading or setting the line state.
@@ -52,5 +57,16 @@ class EWriteError : public EComError {
   public:
     explicit EWriteError(int code) : EComError("Unable to write to port: ", code) {}
 };
+
+// The line is gone: the adapter was pulled out or the far end hung up. The device reports
+// a hang-up it sees on the line as EIO.
+inline bool lineLost(const EComError& error) {
+#ifdef _WIN32
+    // ERROR_GEN_FAILURE, ERROR_BAD_COMMAND, ERROR_DEVICE_REMOVED
+    return error.code() == 31 || error.code() == 22 || error.code() == 1617;
+#else
+    return error.code() == EIO || error.code() == ENODEV || error.code() == ENXIO;
+#endif
+}
 
 }  // namespace r4

@@ -125,16 +125,29 @@ void TComPort::setDTR(bool high) {
 
 std::intptr_t TComPort::PortHandle() const { return device_ ? device_->handle() : -1; }
 
-std::string TComPort::PortName() const { return comPortName(port_); }
+std::string TComPort::PortName() const {
+    return devicePath_.empty() ? comPortName(port_) : devicePath_;
+}
 
-std::string TComPort::DevicePath() const { return comDevicePath(port_); }
+std::string TComPort::DevicePath() const {
+    return devicePath_.empty() ? comDevicePath(port_) : devicePath_;
+}
 
 void TComPort::dispatchEvents(TComEvents events) {
     // A handler may close the port; the rest of the batch is then dropped.
     auto notify = [&](TComEvent event, const Notify& handler) {
         if ((events & event) && handler && open_) handler(*this);
     };
-    if ((events & evRxChar) && OnRxChar && open_) OnRxChar(*this, BytesWaiting());
+    if ((events & evRxChar) && OnRxChar && open_) {
+        // Handlers run from the owner's event loop, where a failure has nobody to go to: a
+        // line that is gone is reported by OnRLSD instead.
+        int inQue = -1;
+        try {
+            inQue = BytesWaiting();
+        } catch (const EComError&) {
+        }
+        if (inQue >= 0) OnRxChar(*this, inQue);
+    }
     notify(evTxEmpty, OnTxEmpty);
     notify(evBreak, OnBreak);
     notify(evRing, OnRing);

@@ -40,7 +40,14 @@ class TComPort {
     TBaudRate BaudRate() const { return baudRate_; }
     void setBaudRate(TBaudRate value) { baudRate_ = value; }
     TPortType Port() const { return port_; }
-    void setPort(TPortType value) { port_ = value; }
+    // Chooses COM1..COM10; a device chosen by path is forgotten.
+    void setPort(TPortType value) {
+        port_ = value;
+        devicePath_.clear();
+    }
+    // Chooses a device by its path (a USB adapter's /dev/serial/by-id link, a pseudo-
+    // terminal) in place of a COM port; an empty path returns to Port().
+    void setDevice(const std::string& path) { devicePath_ = path; }
     TParity Parity() const { return parity_; }
     void setParity(TParity value) { parity_ = value; }
     TStopBits StopBits() const { return stopBits_; }
@@ -82,9 +89,10 @@ class TComPort {
 
     // The system handle of the open port (a file descriptor on POSIX), -1 when closed.
     std::intptr_t PortHandle() const;
-    // "COM1" .. "COM10".
+    // "COM1" .. "COM10", or the path of a device chosen by setDevice.
     std::string PortName() const;
-    // The device PortName() stands for (see comDevicePath).
+    // The device that is opened: the one chosen by setDevice, else the one PortName()
+    // stands for (see comDevicePath).
     std::string DevicePath() const;
 
   private:
@@ -93,6 +101,7 @@ class TComPort {
 
     TBaudRate baudRate_ = br9600;
     TPortType port_ = COM1;
+    std::string devicePath_;
     TParity parity_ = prNone;
     TStopBits stopBits_ = sbOneStopBit;
     TFlowControl flowControl_ = fcNone;

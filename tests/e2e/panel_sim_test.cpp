@@ -11,11 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
+#include "app/cli.h"
+#include "image/regions.h"
+#include "image/settings_file.h"
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
 #include "link/system_time.h"
+#include "textout/loaded_image.h"
 
 extern char** environ;
 
@@ -160,6 +165,96 @@ TEST_F(PanelSimTest, KeyFromTheReader) {
     EXPECT_EQ(reply.id,
               (std::array<std::uint8_t, 8>{0x01, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0xAA}));
     EXPECT_FALSE(comPort_.IsOpen());
+}
+
+// The line hangs up a third of the way through the image: the read ends at once with one
+// message, the image as it was, the port released and no clock exchange.
+TEST_F(PanelSimTest, LineHungUpDuringAReadIsNoticedAtOnce) {
+    start({"--hang-up-after", "10000"});
+    Image image = pattern();
+    const Image before = image;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link_.readFromPanel(image));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_EQ(env_.messages.size(), 1u);
+    EXPECT_EQ(env_.messages[0].rfind("Нет связи с МВ4\n", 0), 0u) << env_.messages[0];
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(env_.imagesReplaced, 0);
+    EXPECT_FALSE(comPort_.IsOpen());
+}
+
+// The command line end to end: a panel read saved as the window would hold it.
+TEST_F(PanelSimTest, CliReadSavesThePanelsImage) {
+    Image sent = pattern();
+    {
+        std::ofstream file(dir_ / "panel.k4", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(sent.data()), Image::kSize);
+    }
+    start({"--image", (dir_ / "panel.k4").string()});
+    bool handled = false;
+    std::ostringstream out, err;
+    const std::string saved = (dir_ / "read.k4").string();
+    EXPECT_EQ(runCommandLine({"read", "--port", "COM1", saved}, handled, out, err), 0) << err.str();
+    purgeAsLoaded(sent);
+    EXPECT_EQ(readAll(saved), std::vector<std::uint8_t>(sent.data(), sent.data() + Image::kSize));
+}
+
+// A chip whose memory spoils a byte of the slot table: --verify reads it back, names the
+// place and fails. About 20 s: the write's pacing is the protocol's.
+TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
+    start({"--corrupt", std::to_string(region::kSlotTable + 2)});
+    Image image;
+    image.setByte(region::kSlotTable + 2, 3);  // МШС1 in slot 2
+    const std::string file = (dir_ / "write.k4").string();
+    ASSERT_EQ(saveSettingsFile(file, image), "");
+    bool handled = false;
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        runCommandLine({"write", "--chip", "--port", "COM1", "--verify", file}, handled, out, err),
+        1);
+    EXPECT_NE(err.str().find("отличается 1 байт\nтаблица слотов, слоты 2"), std::string::npos)
+        << err.str();
+}
+
+// The program itself, with no display: a wrong call gives the usage and status 2 and never
+// tries to open a window.
+TEST_F(PanelSimTest, WrongCallsNeverStartTheWindow) {
+    const fs::path program = simulator_.parent_path() / "r4irev";
+    if (!fs::exists(program)) GTEST_SKIP() << "r4irev is not built";
+    for (const char* arg : {"read", "bogus", "--nope"}) {
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                              program.string() + "' " + arg + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arg;
+    }
+}
+
+// A wrong call of the simulator: the reason and the usage, status 2.
+TEST_F(PanelSimTest, WrongCallsGiveUsageAndStatusTwo) {
+    for (std::vector<std::string> options : {std::vector<std::string>{"--nope"},
+                                             {"--image", (dir_ / "missing.k4").string()},
+                                             {"--image", "/dev/null"},
+                                             {"--corrupt", "99999"}}) {
+        const std::string log = (dir_ / "usage.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        options.insert(options.begin(), simulator_.string());
+        std::vector<char*> argv;
+        for (std::string& o : options) argv.push_back(o.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << options[1];
+        std::ifstream in(log);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find("usage: panel-sim"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

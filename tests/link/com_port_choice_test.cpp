@@ -1,11 +1,14 @@
 #include "link/com_port_choice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <system_error>
+
+#include "serial/com_port.h"
 
 namespace r4 {
 namespace {
@@ -81,6 +84,60 @@ TEST_F(ComPortChoiceTest, FileThatCannotBeWrittenRaises) {
     ComPortChoice choice(dir_ / "missing" / "R4irev.ini");
     EXPECT_THROW(choice.restore(), std::system_error);
     EXPECT_THROW(choice.COM_Click(2), std::system_error);
+}
+
+// The path form: an adapter present at start is chosen again; one that is absent leaves no
+// entry checked, the port at COM1, says so, and the file keeps naming it for the next start.
+TEST_F(ComPortChoiceTest, AdapterPathSurvivesARestartWhilePresent) {
+    const fs::path device = dir_ / "usb-FTDI_FT232R_0001-if00-port0";
+    std::ofstream(device) << "";
+    ComPortChoice first(ini_);
+    first.restore();
+    first.chooseAdapter(device.string());
+    EXPECT_EQ(first.checked(), 0);
+    EXPECT_EQ(first.adapter(), device.string());
+    EXPECT_EQ(readIni(), device.string());
+
+    ComPortChoice present(ini_);
+    present.restore();
+    EXPECT_EQ(present.checked(), 0);
+    EXPECT_EQ(present.adapter(), device.string());
+    EXPECT_EQ(present.missingAdapter(), "");
+    TComPort port;
+    present.applyTo(port);
+    EXPECT_EQ(port.DevicePath(), device.string());
+
+    fs::remove(device);
+    writeIni(device.string() + "\n");  // as an editor leaves it
+    ComPortChoice absent(ini_);
+    absent.restore();
+    EXPECT_EQ(absent.checked(), 0);
+    EXPECT_EQ(absent.port(), COM1);
+    EXPECT_EQ(absent.adapter(), "");
+    EXPECT_EQ(absent.missingAdapter(), device.string());
+    absent.applyTo(port);
+    EXPECT_EQ(port.PortName(), "COM1");
+    EXPECT_EQ(readIni(), device.string() + "\n");
+
+    // Choosing a COM port again writes the digit form.
+    absent.COM_Click(3);
+    EXPECT_EQ(readIni(), "3");
+    EXPECT_EQ(absent.missingAdapter(), "");
+}
+
+// A FIFO in place of the file is refused at once, and the choice stays COM1.
+TEST_F(ComPortChoiceTest, FileThatIsNotARegularFileIsRefused) {
+    ASSERT_EQ(::mkfifo(ini_.c_str(), 0600), 0);
+    ComPortChoice choice(ini_);
+    try {
+        choice.restore();
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const ComPortFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Ошибка чтения\n", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(choice.checked(), 1);
+    EXPECT_EQ(choice.port(), COM1);
+    EXPECT_TRUE(fs::is_fifo(ini_));
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(Link, ChipReadPollsWithoutProcessingEvents) {
 // were when the write began, with the progress at block b while block b goes out.
 TEST(Link, WritesSendTheConfigurationArea) {
     struct Case {
-        void (PanelLink::*write)(const Image&);
+        bool (PanelLink::*write)(const Image&, bool);
         std::size_t clockBytes;
         int eventRounds;
     };
@@ -232,7 +232,7 @@ TEST(Link, WritesSendTheConfigurationArea) {
         f.env.sleeps = [&](long now) {
             if (now > 5000) f.image.setByte(0x2FFF, 0xAB);
         };
-        (f.link.*c.write)(f.image);
+        (f.link.*c.write)(f.image, false);
         ASSERT_EQ(f.port.sent.size(), 0x3000 + c.clockBytes);
         EXPECT_TRUE(std::equal(f.port.sent.begin(), f.port.sent.begin() + 0x3000, f.before.data()));
         EXPECT_EQ(f.env.progressMax, 192);

@@ -12,6 +12,7 @@
 
 #include "link/link_environment.h"
 #include "link/link_port.h"
+#include "serial/com_exceptions.h"
 
 namespace r4::test {
 
@@ -71,6 +72,15 @@ class FakeEnvironment : public LinkEnvironment {
         note("replaced");
     }
 
+    long cancelAt = -1;               // the user cancels from this time on (ms), -1: never
+    std::vector<std::string> offers;  // "on"/"off" with times, each change of the offer
+    bool offered = false;
+    void cancelOffered(bool on) override {
+        offered = on;
+        offers.push_back(std::to_string(now) + (on ? " on" : " off"));
+    }
+    bool cancelRequested() override { return cancelAt >= 0 && now >= cancelAt; }
+
     void note(const std::string& what) { steps.push_back(std::to_string(now) + " " + what); }
 };
 
@@ -89,6 +99,7 @@ class FakePort : public LinkPort {
     bool opens = true;                 // false: open() leaves the port closed without raising
     std::size_t readLimit = SIZE_MAX;  // at most this many bytes per read
     std::function<void()> onWrite;     // may raise, to fail a write
+    long hangUpAt = -1;                // the line is lost from this time on (ms)
 
     // "time what": open, close, dtr+, dtr-, clear-in, clear-out, "cmd X", and writes after
     // the command; a run of same-sized writes at one time is one entry "data 64x1", a
@@ -108,10 +119,12 @@ class FakePort : public LinkPort {
     }
     bool isOpen() const override { return isOpen_; }
     std::size_t bytesWaiting() override {
+        if (lost()) throw EComStatus(EIO);
         arrive();
         return queue_.size();
     }
     std::size_t read(std::uint8_t* buffer, std::size_t count) override {
+        if (lost()) throw EWriteError(EIO);
         arrive();
         ++reads;
         const std::size_t n = std::min({count, queue_.size(), readLimit});
@@ -121,6 +134,7 @@ class FakePort : public LinkPort {
     }
     void write(const std::uint8_t* data, std::size_t count) override {
         if (!isOpen_) throw std::runtime_error("write on a closed port");
+        if (lost()) throw EWriteError(EIO);
         if (onWrite) onWrite();
         if (commandNext_ && count == 1) {
             commandNext_ = false;
@@ -169,6 +183,7 @@ class FakePort : public LinkPort {
         std::vector<std::uint8_t> bytes;
     };
 
+    bool lost() const { return isOpen_ && hangUpAt >= 0 && env_.now >= hangUpAt; }
     void log(const std::string& what) { line.push_back(std::to_string(env_.now) + " " + what); }
     void arrive() {
         while (!pending_.empty() && pending_.front().at <= env_.now) {

@@ -1,13 +1,17 @@
 #include "serial/com_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -227,7 +231,8 @@ TEST(ComPort, OpenFailuresRaiseEComHandle) {
             port.OpenPort();
             ADD_FAILURE() << c.device << " opened";
         } catch (const EComHandle& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to open com port: " + std::to_string(c.code));
+            EXPECT_EQ(std::string(e.what()), "Unable to open com port: " + std::to_string(c.code) +
+                                                 " (" + std::strerror(c.code) + ")");
             EXPECT_EQ(e.code(), c.code);
         }
         EXPECT_FALSE(port.IsOpen());
@@ -243,11 +248,84 @@ TEST(ComPort, PortIsExclusive) {
     first.setPort(COM3);
     second.setPort(COM3);
     first.OpenPort();
-    EXPECT_THROW(second.OpenPort(), EComHandle);
+    try {
+        second.OpenPort();
+        ADD_FAILURE() << "opened twice";
+    } catch (const EComHandle& e) {
+        EXPECT_EQ(e.code(), EBUSY);
+        EXPECT_NE(std::string(e.what()).find("Порт занят другой программой"), std::string::npos)
+            << e.what();
+    }
     EXPECT_FALSE(second.IsOpen());
     first.ClosePort();
     second.OpenPort();
     EXPECT_TRUE(second.IsOpen());
+}
+
+// Permission denied names the group that owns the device and how to join it. Root may open
+// anything, so the opening runs as an ordinary user in a child process.
+TEST(ComPort, PermissionDeniedSaysWhichGroupToJoin) {
+    char dir[] = "/tmp/r4irev-perm-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string device = std::string(dir) + "/ttyUSB0";
+    ::close(::open(device.c_str(), O_CREAT | O_WRONLY, 0600));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(device.c_str(), 0, 20), 0);  // Debian's dialout
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
+    const struct group* owner = ::getgrgid(st.st_gid);
+    ASSERT_NE(owner, nullptr);
+    ::chmod(dir, 0755);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string message = "opened";
+        try {
+            ::setenv("R4IREV_COM4", device.c_str(), 1);
+            TComPort port;
+            port.setPort(COM4);
+            port.OpenPort();
+        } catch (const EComHandle& e) {
+            message = e.what();
+        }
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    ::unlink(device.c_str());
+    ::rmdir(dir);
+    EXPECT_EQ(message.rfind("Unable to open com port: 13 (Permission denied)\n", 0), 0u) << message;
+    EXPECT_NE(message.find(std::string("группу ") + owner->gr_name), std::string::npos) << message;
+    EXPECT_NE(message.find("войдите в систему заново"), std::string::npos) << message;
+}
+
+// A line whose far end hangs up reads as lost at once, not as a quiet line.
+TEST(ComPort, HangUpIsALostLine) {
+    Pty pty;
+    TComPort port;
+    port.setPort(COM3);
+    port.OpenPort();
+    pty.send({1, 2, 3});
+    ASSERT_TRUE(waitFor([&] { return port.BytesWaiting() == 3; }));
+    ::close(pty.master);
+    pty.master = -1;
+    try {
+        port.BytesWaiting();
+        ADD_FAILURE() << "no error after the hang-up";
+    } catch (const EComStatus& e) {
+        EXPECT_TRUE(lineLost(e)) << e.what();
+    }
+    port.ClosePort();
+    EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(ComPort, OperationsOnAClosedPortRaise) {
@@ -261,12 +339,16 @@ TEST(ComPort, OperationsOnAClosedPortRaise) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { port.BytesWaiting(); }), "Unable to read com status: 9");
-    EXPECT_EQ(message([&] { port.ReadBuffer(&byte, 1); }), "Unable to write to port: 9");
-    EXPECT_EQ(message([&] { port.WriteBuffer(&byte, 1); }), "Unable to write to port: 9");
-    EXPECT_EQ(message([&] { port.ClearInput(); }), "Unable to purge com: 9");
-    EXPECT_EQ(message([&] { port.ClearOutput(); }), "Unable to purge com: 9");
-    EXPECT_EQ(message([&] { port.ApplySettings(); }), "Unable to set com state: 9");
+    EXPECT_EQ(message([&] { port.BytesWaiting(); }),
+              "Unable to read com status: 9 (Bad file descriptor)");
+    EXPECT_EQ(message([&] { port.ReadBuffer(&byte, 1); }),
+              "Unable to write to port: 9 (Bad file descriptor)");
+    EXPECT_EQ(message([&] { port.WriteBuffer(&byte, 1); }),
+              "Unable to write to port: 9 (Bad file descriptor)");
+    EXPECT_EQ(message([&] { port.ClearInput(); }), "Unable to purge com: 9 (Bad file descriptor)");
+    EXPECT_EQ(message([&] { port.ClearOutput(); }), "Unable to purge com: 9 (Bad file descriptor)");
+    EXPECT_EQ(message([&] { port.ApplySettings(); }),
+              "Unable to set com state: 9 (Bad file descriptor)");
     EXPECT_EQ(message([&] { port.setDTR(true); }), "no error");
 }
 

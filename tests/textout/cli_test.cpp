@@ -82,12 +82,36 @@ class Cli : public testing::Test {
     fs::path dir_;
 };
 
-TEST(CliCall, LeavesEverythingElseToTheGui) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"-platform", "offscreen"}, {"panel.k4"}}) {
+// No arguments, the toolkit's options and one existing settings file start the window.
+TEST_F(Cli, LeavesTheWindowAndAFileToTheGui) {
+    const std::string file = save(sample(0));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"-platform", "offscreen"},
+                                                 {file},
+                                                 {"-platform", "offscreen", file},
+                                                 {"--style=Fusion", "-reverse", file}}) {
         const Outcome o = run(args);
         EXPECT_FALSE(o.handled);
         EXPECT_EQ(o.out + o.err, "");
+    }
+}
+
+// Anything else never reaches the window: usage and status 2.
+TEST_F(Cli, UnknownNamesAndOptionsGiveUsage) {
+    const std::string file = save(sample(0));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"bogus"},
+                                                 {"--nope"},
+                                                 {"-platform"},
+                                                 {"read"},
+                                                 {(dir_ / "missing.k4").string()},
+                                                 {file, "extra"},
+                                                 {"-platform", "offscreen", "bogus"}}) {
+        const Outcome o = run(args);
+        SCOPED_TRACE(args[0]);
+        EXPECT_TRUE(o.handled);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("r4irev read"), std::string::npos);
+        EXPECT_EQ(o.out, "");
     }
 }
 
@@ -97,7 +121,9 @@ TEST(CliCall, HelpListsEverySubcommand) {
         const Outcome o = run(args);
         EXPECT_TRUE(o.handled);
         EXPECT_EQ(o.status, 0);
-        for (const char* word : {"r4irev report", "r4irev archive", "--code", "-o", "--help"})
+        for (const char* word :
+             {"r4irev report", "r4irev archive", "r4irev read", "r4irev write", "r4irev ports",
+              "--port", "--verify", "--chip", "--code", "-o", "--help"})
             EXPECT_NE(o.out.find(word), std::string::npos) << word;
     }
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -47,7 +48,12 @@ const char* const kUsage =
     "  --keypad-status N     the status byte for P; 2 means no keypad (default 0)\n"
     "  --keypad-delay MS     pause between the status byte and the 144 bytes (default 200)\n"
     "  --reply-delay MS      pause before answering Q, R and K (default 0)\n"
-    "  --silent CMDS         do not answer these commands, e.g. QEK (E: no ack)\n";
+    "  --silent CMDS         do not answer these commands, e.g. QEK (E: no ack)\n"
+    "  --baud N              send at the pace of a line at N bit/s (10 bits a byte),\n"
+    "                        e.g. 57600; default: as fast as the terminal takes it\n"
+    "  --hang-up-after N     on Q or R send N bytes of the image, then hang up the line\n"
+    "  --corrupt OFFSET      store byte OFFSET (0..12287, decimal or 0x hex) of each E or W\n"
+    "                        with its lowest bit flipped, as a failing memory would\n";
 
 struct Options {
     r4::Image image = r4::sim::demoImage();
@@ -58,6 +64,9 @@ struct Options {
     int keypadDelayMs = 200;
     int replyDelayMs = 0;
     std::string silent;
+    int baud = 0;           // 0: no pacing
+    long hangUpAfter = -1;  // bytes of a Q or R before the line goes
+    long corrupt = -1;      // offset of the stored byte to spoil
 };
 
 [[noreturn]] void die(const std::string& text) {
@@ -65,38 +74,46 @@ struct Options {
     std::exit(2);
 }
 
+// A wrong call: the reason, then the usage.
+[[noreturn]] void usageError(const std::string& text) { die(text + "\n" + kUsage); }
+
 void log(const std::string& text) {
     std::fprintf(stderr, "panel-sim: %s\n", text.c_str());
     std::fflush(stderr);
 }
 
 Bytes readFile(const std::string& path, std::size_t size) {
+    // A FIFO or a device would block or never end: only a regular file is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        usageError("cannot open " + path + ": not a regular file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) die("cannot open " + path);
+    if (!in) usageError("cannot open " + path + ": " + std::strerror(errno));
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != size)
-        die(path + " holds " + std::to_string(bytes.size()) + " bytes, not " +
-            std::to_string(size));
+        usageError(path + " holds " + std::to_string(bytes.size()) + " bytes, not " +
+                   std::to_string(size));
     return bytes;
 }
 
 Bytes parseHex(const std::string& text) {
     Bytes bytes;
-    if (text.size() % 2 != 0) die("odd number of hex digits: " + text);
+    if (text.size() % 2 != 0) usageError("odd number of hex digits: " + text);
     for (std::size_t i = 0; i < text.size(); i += 2) {
         char* end = nullptr;
         const std::string pair = text.substr(i, 2);
         const long value = std::strtol(pair.c_str(), &end, 16);
-        if (*end != '\0') die("not a hex number: " + text);
+        if (*end != '\0') usageError("not a hex number: " + text);
         bytes.push_back(static_cast<std::uint8_t>(value));
     }
     return bytes;
 }
 
-int parseNumber(const std::string& text) {
+int parseNumber(const std::string& text, int base = 10) {
     char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 600000) die("bad number: " + text);
+    const long value = std::strtol(text.c_str(), &end, base);
+    if (text.empty() || *end != '\0' || value < 0 || value > 600000)
+        usageError("bad number: " + text);
     return static_cast<int>(value);
 }
 
@@ -108,7 +125,14 @@ Options parseOptions(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
-        if (i + 1 >= argc) die("missing value for " + name + "\n" + kUsage);
+        static const char* const kValueOptions[] = {
+            "--image",         "--out",           "--key",         "--keypad",
+            "--keypad-status", "--keypad-delay",  "--reply-delay", "--silent",
+            "--baud",          "--hang-up-after", "--corrupt"};
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
+            std::end(kValueOptions))
+            usageError("unknown option " + name);
+        if (i + 1 >= argc) usageError("missing value for " + name);
         const std::string value = argv[++i];
         if (name == "--image") {
             const Bytes bytes = readFile(value, kImageSize);
@@ -117,7 +141,7 @@ Options parseOptions(int argc, char** argv) {
             o.out = value;
         } else if (name == "--key") {
             o.key = parseHex(value);
-            if (o.key.size() != 8) die("--key needs 16 hex digits");
+            if (o.key.size() != 8) usageError("--key needs 16 hex digits");
         } else if (name == "--keypad") {
             o.keypad = readFile(value, 144);
         } else if (name == "--keypad-status") {
@@ -128,8 +152,17 @@ Options parseOptions(int argc, char** argv) {
             o.replyDelayMs = parseNumber(value);
         } else if (name == "--silent") {
             o.silent = value;
+        } else if (name == "--baud") {
+            o.baud = parseNumber(value);
+            if (o.baud == 0) usageError("--baud needs a rate above 0");
+        } else if (name == "--hang-up-after") {
+            o.hangUpAfter = parseNumber(value);
+        } else if (name == "--corrupt") {
+            o.corrupt = parseNumber(value, 0);
+            if (o.corrupt >= static_cast<long>(kConfigSize))
+                usageError("--corrupt needs an offset below 12288");
         } else {
-            die("unknown option " + name + "\n" + kUsage);
+            usageError("unknown option " + name);
         }
     }
     if (o.key.empty()) {
@@ -149,7 +182,7 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 class Line {
   public:
-    explicit Line(int master) : master_(master) {}
+    Line(int master, int baud) : master_(master), baud_(baud) {}
 
     // The next byte, waiting at most `timeoutMs` (-1: for ever).
     std::optional<std::uint8_t> readByte(int timeoutMs) {
@@ -182,8 +215,24 @@ class Line {
         return bytes;
     }
 
-    // The terminal holds a few kilobytes: this waits while the tool has not read.
+    // The terminal holds a few kilobytes: this waits while the tool has not read. With a
+    // rate, byte i leaves no earlier than i byte times after the first, as on a real line.
     void send(const std::uint8_t* data, std::size_t count) {
+        if (baud_ == 0) return sendNow(data, count);
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        const double byteSeconds = 10.0 / baud_;
+        constexpr std::size_t kChunk = 16;  // about a UART's FIFO
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t n = std::min(kChunk, count - done);
+            sendNow(data + done, n);
+            done += n;
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(done * byteSeconds)));
+        }
+    }
+    void sendNow(const std::uint8_t* data, std::size_t count) {
         while (count > 0) {
             const ssize_t n = ::write(master_, data, count);
             if (n < 0 && errno == EINTR) continue;
@@ -196,12 +245,17 @@ class Line {
 
   private:
     int master_;
+    int baud_;
 };
 
 void takeConfiguration(Options& o, Line& line, char command) {
     const auto bytes = line.receive(kConfigSize);
     if (!bytes) return;
     std::copy(bytes->begin(), bytes->end(), o.image.data());  // a later read returns it
+    if (o.corrupt >= 0) {
+        o.image.data()[o.corrupt] ^= 1;
+        log(std::string(1, command) + ": spoiled byte " + std::to_string(o.corrupt));
+    }
     log(std::string(1, command) + ": received " + std::to_string(bytes->size()) + " bytes");
     if (o.out.empty()) return;
     std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
@@ -220,6 +274,14 @@ void serve(Options& o, Line& line) {
             case 'R':
                 if (silent) break;
                 pause(o.replyDelayMs);
+                if (o.hangUpAfter >= 0) {
+                    line.send(o.image.data(), std::min<std::size_t>(o.hangUpAfter, kImageSize));
+                    log(std::string(1, c) + ": hanging up after " + std::to_string(o.hangUpAfter) +
+                        " bytes");
+                    // Ending closes both sides the simulator holds: the tool's end sees the
+                    // line hang up.
+                    std::exit(0);
+                }
                 line.send(o.image.data(), kImageSize);
                 break;
             case 'E':
@@ -286,6 +348,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", slave);
     std::fflush(stdout);
 
-    Line line(master);
+    Line line(master, options.baud);
     serve(options, line);
 }

@@ -1,0 +1,256 @@
+// "read", "write" and "ports": the panel's and the chip's transfers from the command line,
+// through the same exchanges as the menu entries.
+#include "app/cli_transfer.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+
+#include "app/cli_args.h"
+#include "app/cli_commands.h"
+#include "image/image.h"
+#include "image/regions.h"
+#include "image/settings_file.h"
+#include "link/com_port_link.h"
+#include "link/panel_link.h"
+#include "link/system_time.h"
+#include "serial/com_port.h"
+#include "serial/port_names.h"
+#include "textout/loaded_image.h"
+
+namespace r4 {
+
+namespace {
+
+// The serial port as the exchanges' port, owning the TComPort.
+class DevicePort : public LinkPort {
+  public:
+    explicit DevicePort(const std::string& devicePath) {
+        configureForPanel(port_);
+        port_.setDevice(devicePath);
+    }
+    void open() override { link_.open(); }
+    void close() override { link_.close(); }
+    bool isOpen() const override { return link_.isOpen(); }
+    std::size_t bytesWaiting() override { return link_.bytesWaiting(); }
+    std::size_t read(std::uint8_t* buffer, std::size_t count) override {
+        return link_.read(buffer, count);
+    }
+    void write(const std::uint8_t* data, std::size_t count) override { link_.write(data, count); }
+    void clearInput() override { link_.clearInput(); }
+    void clearOutput() override { link_.clearOutput(); }
+    void setDTR(bool high) override { link_.setDTR(high); }
+
+  private:
+    TComPort port_;
+    ComPortLink link_{port_};
+};
+
+// Ctrl+C cancels while the exchange offers it; otherwise it only says why it cannot.
+std::atomic<bool> interruptOffered{false};
+std::atomic<bool> interruptRequested{false};
+
+extern "C" void onInterrupt(int) {
+    if (interruptOffered) {
+        interruptRequested = true;
+        return;
+    }
+    static const char kNotNow[] = "\nСейчас прервать нельзя: обмен закончится сам.\n";
+    [[maybe_unused]] const ssize_t n = ::write(2, kNotNow, sizeof kNotNow - 1);
+}
+
+// Installs the handler for the life of one command.
+class InterruptScope {
+  public:
+    InterruptScope() { previous_ = std::signal(SIGINT, onInterrupt); }
+    ~InterruptScope() {
+        std::signal(SIGINT, previous_);
+        interruptOffered = false;
+        interruptRequested = false;
+    }
+
+  private:
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// The command line as the exchanges' surroundings: messages and progress on standard error.
+class CliEnvironment : public LinkEnvironment {
+  public:
+    CliEnvironment(const TransferSetup& setup, std::ostream& err) : setup_(setup), err_(err) {}
+
+    void sleepMs(int ms) override { setup_.sleepMs(ms); }
+    LocalTime localTime() override { return setup_.localTime(); }
+    void setProgressMax(int maximum) override { max_ = maximum; }
+    void setProgressPosition(int position) override {
+        position_ = position;
+        draw();
+    }
+    void showProgress() override {
+        visible_ = true;
+        draw();
+    }
+    void hideProgress() override {
+        if (visible_ && setup_.progress) err_ << "\r\033[K" << std::flush;
+        visible_ = false;
+    }
+    bool progressVisible() const override { return visible_; }
+    void advanceProgress() override { setProgressPosition(position_ + 1); }
+    void processEvents() override {}
+    void message(const std::string& text) override {
+        hideProgressLine();
+        err_ << text << '\n';
+        draw();
+    }
+    void imageReplaced() override {}
+    void cancelOffered(bool offered) override {
+        interruptRequested = false;
+        interruptOffered = offered;
+    }
+    bool cancelRequested() override { return interruptRequested; }
+
+  private:
+    void draw() {
+        if (!visible_ || !setup_.progress || max_ <= 0) return;
+        const int percent = std::min(100, position_ * 100 / max_);
+        err_ << "\r" << percent << "% " << std::flush;
+    }
+    void hideProgressLine() {
+        if (visible_ && setup_.progress) err_ << "\r\033[K";
+    }
+
+    const TransferSetup& setup_;
+    std::ostream& err_;
+    int max_ = 0;
+    int position_ = 0;
+    bool visible_ = false;
+};
+
+std::string portOption(const CliArgs& call, const TransferSetup& setup) {
+    if (!call.has("--port") || call.value("--port").empty())
+        throw CliUsageError("не указан порт (--port)");
+    return resolvePort(call.value("--port"), setup.folders);
+}
+
+// Runs one exchange; a port error is shown and counts as a failure.
+bool exchange(std::ostream& err, const std::function<bool()>& run) {
+    InterruptScope interrupts;
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return false;
+    }
+}
+
+int read(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
+    const CliArgs call(args, {"--port"}, {"--chip"});
+    call.expectPositional(1, "не указан файл настроек");
+    const std::string device = portOption(call, setup);
+    const std::string output = call.positional()[0];
+
+    Image image;
+    const std::unique_ptr<LinkPort> port = setup.makePort(device);
+    CliEnvironment env(setup, err);
+    PanelLink link(*port, env);
+    const bool chip = call.flag("--chip");
+    if (!exchange(err, [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); }))
+        return 1;
+    // As the window holds it after the read: slots relabelled from the table, purge run.
+    purgeAsLoaded(image);
+    const std::string error = saveSettingsFile(output, image);
+    if (!error.empty()) {
+        err << "Ошибка записи\n" << output << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int write(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
+    const CliArgs call(args, {"--port", "--code"}, {"--chip", "--verify"});
+    call.expectPositional(1, "не указан файл настроек");
+    const std::uint16_t code = accessCodeOption(call);
+    const std::string device = portOption(call, setup);
+
+    // Loaded as "Прочитать с  диска" loads it, the workspace cleared after.
+    Image image;
+    image.setWordLE(region::kAccessCode, code);
+    const LoadStatus status = loadSettingsFile(call.positional()[0], image);
+    if (status != LoadStatus::Loaded) {
+        err << loadStatusMessage(status) << '\n';
+        return 1;
+    }
+    purgeAsLoaded(image);
+
+    const std::unique_ptr<LinkPort> port = setup.makePort(device);
+    CliEnvironment env(setup, err);
+    PanelLink link(*port, env);
+    const bool chip = call.flag("--chip");
+    const bool verify = call.flag("--verify");
+    return exchange(err,
+                    [&] {
+                        return chip ? link.writeToChip(image, verify)
+                                    : link.writeToPanel(image, verify);
+                    })
+               ? 0
+               : 1;
+}
+
+int ports(const std::vector<std::string>& args, std::ostream& out, const TransferSetup& setup) {
+    const CliArgs call(args, {});
+    call.expectPositional(0, "");
+    for (int n = 0; n < 9; ++n) {
+        const auto port = static_cast<TPortType>(n);
+        out << comPortName(port) << "  " << comDevicePath(port) << '\n';
+    }
+    for (const SerialAdapter& a : listAdapters(setup.folders)) {
+        out << a.name << "  " << a.path;
+        if (a.device != a.path) out << " (" << a.device << ")";
+        out << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+TransferSetup defaultTransferSetup() {
+    TransferSetup setup;
+    setup.makePort = [](const std::string& path) { return std::make_unique<DevicePort>(path); };
+    setup.sleepMs = sleepMilliseconds;
+    setup.localTime = currentLocalTime;
+    setup.progress = ::isatty(2) == 1;
+    return setup;
+}
+
+std::string resolvePort(const std::string& port, const AdapterFolders& folders) {
+    if (port.size() == 4 && (port.rfind("COM", 0) == 0 || port.rfind("com", 0) == 0) &&
+        port[3] >= '1' && port[3] <= '9')
+        return comDevicePath(static_cast<TPortType>(port[3] - '1'));
+    if (port.find('/') != std::string::npos) return port;
+    for (const SerialAdapter& a : listAdapters(folders))
+        if (port == a.id || port == a.name) return a.path;
+    throw CliUsageError("нет такого порта: " + port + " (список: r4irev ports)");
+}
+
+int runTransfer(const std::string& command, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err, const TransferSetup& setup) {
+    if (command == "read") return read(args, err, setup);
+    if (command == "write") return write(args, err, setup);
+    if (command == "ports") return ports(args, out, setup);
+    throw CliUsageError("неизвестная команда: " + command);
+}
+
+int runRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runTransfer("read", args, out, err, defaultTransferSetup());
+}
+
+int runWrite(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runTransfer("write", args, out, err, defaultTransferSetup());
+}
+
+int runPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runTransfer("ports", args, out, err, defaultTransferSetup());
+}
+
+}  // namespace r4

@@ -1,0 +1,203 @@
+// Cancel while an exchange waits, a line lost during an exchange, and verify after write.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "image/regions.h"
+#include "link/panel_link.h"
+#include "link/verify.h"
+
+namespace r4::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Messages = std::vector<std::string>;
+
+Image patternImage(unsigned seed) {
+    Image image;
+    for (std::size_t i = 0; i < Image::kSize; ++i)
+        image.setByte(i, static_cast<std::uint8_t>(i * 7 + seed));
+    return image;
+}
+
+std::vector<std::uint8_t> bytesOf(const Image& image) {
+    return {image.data(), image.data() + Image::kSize};
+}
+
+struct Fixture {
+    FakeEnvironment env;
+    FakePort port{env};
+    PanelLink link{port, env};
+    Image image = patternImage(1);
+    Image before = image;
+};
+
+struct WaitCase {
+    const char* name;
+    std::function<void(PanelLink&, Image&)> run;
+    std::map<char, std::vector<FakePort::Reply>> replies;
+};
+
+// Each wait for the other end ends within one poll of a cancel: image unchanged, DTR raised,
+// port closed, "Операция прервана", no clock exchange, the offer withdrawn.
+TEST(Cancel, EndsEveryWaitAtOnce) {
+    const std::vector<WaitCase> cases = {
+        {"panel read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromPanel(i)); }, {}},
+        {"chip read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromChip(i)); }, {}},
+        {"write acknowledgement",
+         [](PanelLink& l, Image& i) { EXPECT_FALSE(l.writeToPanel(i)); },
+         {}},
+        {"key",
+         [](PanelLink& l, Image&) { EXPECT_EQ(l.readKey().outcome, KeyReply::Cancelled); },
+         {}},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.port.replies = c.replies;
+        f.env.cancelAt = 1000;
+        c.run(f.link, f.image);
+        EXPECT_LE(f.env.now, 1100);
+        EXPECT_EQ(f.image, f.before);
+        EXPECT_EQ(f.env.imagesReplaced, 0);
+        EXPECT_FALSE(f.port.isOpen());
+        EXPECT_FALSE(f.env.visible);
+        const Lines tail(f.port.line.end() - 2, f.port.line.end());
+        EXPECT_EQ(tail, (Lines{std::to_string(f.env.now) + " dtr+",
+                               std::to_string(f.env.now) + " close"}));
+        EXPECT_EQ(f.env.messages, (Messages{"Операция прервана"}));
+        EXPECT_EQ(f.env.offers.back(), std::to_string(f.env.now) + " off");
+        for (const std::string& l : f.port.line) EXPECT_EQ(l.find("cmd T"), std::string::npos);
+        EXPECT_FALSE(f.link.busy());
+    }
+}
+
+TEST(Cancel, KeypadStatusWaitCanBeCancelled) {
+    Fixture f;
+    f.port.replies['P'] = {{5, {0x00}}};
+    f.env.cancelAt = 0;
+    EXPECT_EQ(f.link.copyKeypad().outcome, KeypadReply::Cancelled);
+    EXPECT_EQ(f.env.messages, (Messages{"Операция прервана"}));
+    EXPECT_FALSE(f.port.isOpen());
+}
+
+// Once the blocks go out the write cannot be cancelled: it ends whole, and cancel was
+// withdrawn before the first block. The chip write, which waits for nothing, never offers it.
+TEST(Cancel, IsNotOfferedWhileTheBlocksGo) {
+    Fixture f;
+    f.port.replies['E'] = {{300, {0x06}}};
+    f.env.cancelAt = 5000;
+    EXPECT_TRUE(f.link.writeToPanel(f.image));
+    EXPECT_EQ(f.port.sent.size(), 0x3000u + 6u);
+    EXPECT_TRUE(f.env.messages.empty());
+    EXPECT_EQ(f.env.offers, (Lines{"0 on", "500 off"}));
+
+    Fixture chip;
+    chip.env.cancelAt = 0;
+    EXPECT_TRUE(chip.link.writeToChip(chip.image));
+    EXPECT_EQ(chip.port.sent.size(), 0x3000u);
+    EXPECT_TRUE(chip.env.offers.empty());
+}
+
+// The line goes during a read: one message with the system's reason, at once, no clock
+// exchange (which would fail on the lost line with a second message), port released.
+TEST(LostLine, EndsTheExchangeWithOneMessage) {
+    const std::vector<WaitCase> cases = {
+        {"panel read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromPanel(i)); }, {}},
+        {"chip read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromChip(i)); }, {}},
+        {"panel write blocks",
+         [](PanelLink& l, Image& i) { EXPECT_FALSE(l.writeToPanel(i)); },
+         {{'E', {{100, {0x06}}}}}},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.port.replies = c.replies;
+        f.port.hangUpAt = 1500;
+        c.run(f.link, f.image);
+        EXPECT_LE(f.env.now, 1600);
+        EXPECT_EQ(f.image, f.before);
+        EXPECT_EQ(f.env.messages, (Messages{"Нет связи с МВ4\nInput/output error"}));
+        EXPECT_FALSE(f.port.isOpen());
+        EXPECT_FALSE(f.env.visible);
+        for (const std::string& l : f.port.line) EXPECT_EQ(l.find("cmd T"), std::string::npos);
+    }
+}
+
+// Any other port failure still goes to the caller.
+TEST(LostLine, OtherFailuresGoOn) {
+    Fixture f;
+    f.port.onWrite = [] { throw EWriteError(ETIMEDOUT); };
+    EXPECT_THROW(f.link.writeToChip(f.image), EWriteError);
+    EXPECT_TRUE(f.env.messages.empty());
+}
+
+// The write is read back with the matching read into a buffer of its own: the workspace
+// is not replaced, and the outcome is one message.
+TEST(Verify, ReadsBackAndCompares) {
+    struct Case {
+        const char* name;
+        bool chip;
+        std::size_t corrupt;  // 0: the device stores what it got
+        bool equal;
+    };
+    for (const Case& c : {Case{"panel", false, 0, true}, Case{"chip", true, 0, true},
+                          Case{"panel corrupt", false, region::kSlotTable + 4, false},
+                          Case{"chip corrupt", true, region::kAccessCode, false}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Image stored = f.image;
+        for (std::size_t i = 0x3000; i < Image::kSize; ++i) stored.setByte(i, 0x55);
+        if (c.corrupt != 0) stored.setByte(c.corrupt, stored.byte(c.corrupt) ^ 0x10);
+        f.port.replies['E'] = {{100, {0x06}}};
+        f.port.replies[c.chip ? 'R' : 'Q'] = {{800, bytesOf(stored)}};
+        const bool ok =
+            c.chip ? f.link.writeToChip(f.image, true) : f.link.writeToPanel(f.image, true);
+        EXPECT_EQ(ok, c.equal);
+        EXPECT_EQ(f.image, f.before);
+        EXPECT_EQ(f.env.imagesReplaced, 0);
+        ASSERT_EQ(f.env.messages.size(), 1u);
+        EXPECT_EQ(f.env.messages[0], verifyMessage(f.image, stored));
+        EXPECT_EQ(f.env.messages[0] == "Запись проверена", c.equal);
+        // The panel's read-back has its clock exchange, as every panel read.
+        int clocks = 0;
+        for (const std::string& l : f.port.line) clocks += l.find("cmd T") != std::string::npos;
+        EXPECT_EQ(clocks, c.chip ? 0 : 2);
+    }
+}
+
+TEST(Verify, NoReplyToTheReadBackFails) {
+    Fixture f;
+    EXPECT_FALSE(f.link.writeToChip(f.image, true));
+    EXPECT_EQ(f.env.messages, (Messages{"Нет связи с МВ4"}));
+}
+
+TEST(Verify, MessageNamesThePlacesInTheUsersWords) {
+    struct Case {
+        std::vector<std::size_t> offsets;
+        std::string text;
+    };
+    using namespace region;
+    for (const Case& c : {
+             Case{{}, "Запись проверена"},
+             Case{{0x3000, 0x7FFF}, "Запись проверена"},  // the archive is not written
+             Case{{kSlotTable + 4, kSlotTable + 5},
+                  "Запись не совпадает с прочитанной: отличаются 2 байта\nтаблица слотов, слоты 3"},
+             Case{{kRelayTable + 10 * 4},
+                  "Запись не совпадает с прочитанной: отличается 1 байт\nнастройки МР2, реле 5"},
+             Case{{kKeyTable, kKeyTable + 8, kKeyTable + 16, kKeyTable + 40, kAccessCode},
+                  "Запись не совпадает с прочитанной: отличаются 5 байтов\nключи 1-3, 6\nкод "
+                  "доступа"},
+             Case{{kLoopTable + 3 * 9, kGroupTable + 8, kPartitions},
+                  "Запись не совпадает с прочитанной: отличаются 3 байта\nнастройки МШС2, "
+                  "шлейфы 10\nзоны 2\nразделы 1"},
+         }) {
+        Image sent = patternImage(3);
+        Image back = sent;
+        for (std::size_t o : c.offsets) back.setByte(o, back.byte(o) ^ 1);
+        EXPECT_EQ(verifyMessage(sent, back), c.text);
+        EXPECT_EQ(configurationEqual(sent, back), c.text == "Запись проверена");
+    }
+}
+
+}  // namespace
+}  // namespace r4::test

@@ -1,0 +1,234 @@
+// "read", "write" and "ports" over a scripted line with a fake clock.
+#include "app/cli_transfer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "../link/fakes.h"
+#include "app/cli_args.h"
+#include "fixtures.h"
+#include "image/regions.h"
+#include "image/settings_file.h"
+#include "textout/loaded_image.h"
+
+namespace r4::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Hands the test's fake port to the command and notes which device it was made for.
+class SharedPort : public LinkPort {
+  public:
+    explicit SharedPort(FakePort& port) : port_(port) {}
+    void open() override { port_.open(); }
+    void close() override { port_.close(); }
+    bool isOpen() const override { return port_.isOpen(); }
+    std::size_t bytesWaiting() override { return port_.bytesWaiting(); }
+    std::size_t read(std::uint8_t* b, std::size_t n) override { return port_.read(b, n); }
+    void write(const std::uint8_t* d, std::size_t n) override { port_.write(d, n); }
+    void clearInput() override { port_.clearInput(); }
+    void clearOutput() override { port_.clearOutput(); }
+    void setDTR(bool high) override { port_.setDTR(high); }
+
+  private:
+    FakePort& port_;
+};
+
+// МШС1 in slot 1 and relay settings of МР1, which no slot holds: the purge resets them.
+Image panelImage(std::uint16_t code) {
+    Image image;
+    setSlot(image, 1, 3, 0);
+    setLoops(image, zoneAt(1), {1, 9});
+    setRelay(image, 1, 3, 10, {1});
+    image.setWordLE(region::kAccessCode, code);
+    for (std::size_t i = 0x3000; i < Image::kSize; ++i) image.setByte(i, i & 0xFF);
+    return image;
+}
+
+std::vector<std::uint8_t> bytesOf(const Image& image) {
+    return {image.data(), image.data() + Image::kSize};
+}
+
+class CliTransfer : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("r4irev-clix-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "by-id");
+        setup_.makePort = [this](const std::string& device) {
+            devices_.push_back(device);
+            return std::make_unique<SharedPort>(*line_);
+        };
+        setup_.sleepMs = [this](int ms) { clock_.sleepMs(ms); };
+        setup_.localTime = [this] { return clock_.localTime(); };
+        setup_.folders = {dir_ / "by-id", dir_ / "no-dev"};
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int run(const std::string& command, const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        try {
+            status_ = runTransfer(command, args, out, err, setup_);
+        } catch (const CliUsageError& e) {
+            err << e.what();
+            status_ = 2;
+        }
+        out_ = out.str();
+        err_ = err.str();
+        return status_;
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    FakeEnvironment clock_;
+    std::unique_ptr<FakePort> line_ = std::make_unique<FakePort>(clock_);
+    FakePort& port() { return *line_; }
+    void fresh() { line_ = std::make_unique<FakePort>(clock_); }
+    TransferSetup setup_;
+    std::vector<std::string> devices_;
+    int status_ = -1;
+    std::string out_, err_;
+};
+
+// The saved file is the image as the window holds it after the read: purge run.
+TEST_F(CliTransfer, ReadSavesTheImageAsTheWindowHoldsIt) {
+    for (const bool chip : {false, true}) {
+        SCOPED_TRACE(chip ? "chip" : "panel");
+        const Image sent = panelImage(0x1234);
+        port().replies[chip ? 'R' : 'Q'] = {{1000, bytesOf(sent)}};
+        std::vector<std::string> args = {"--port", "/dev/ttyUSB5", path("out.k4")};
+        if (chip) args.insert(args.begin(), "--chip");
+        ASSERT_EQ(run("read", args), 0) << err_;
+        Image expected = sent;
+        purgeAsLoaded(expected);
+        EXPECT_NE(expected, sent);  // the purge did something
+        std::ifstream in(path("out.k4"), std::ios::binary);
+        const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(saved, bytesOf(expected));
+        EXPECT_EQ(devices_.back(), "/dev/ttyUSB5");
+        EXPECT_EQ(err_, "");
+        fs::remove(path("out.k4"));
+    }
+}
+
+// No reply, a short read or a lost line: the message, status 1, and no file.
+TEST_F(CliTransfer, FailedReadWritesNoFile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(FakePort&)> line;
+        std::string message;
+    };
+    const std::string image = path("out.k4");
+    for (const Case& c : {
+             Case{"silent panel", {"--port", "COM1", image}, [](FakePort&) {}, "Нет связи с МВ4\n"},
+             Case{"silent chip",
+                  {"--chip", "--port", "COM1", image},
+                  [](FakePort&) {},
+                  "Нет связи с МВ4\n"},
+             Case{"short",
+                  {"--port", "COM1", image},
+                  [](FakePort& p) {
+                      p.replies['Q'] = {{100, std::vector<std::uint8_t>(Image::kSize)}};
+                      p.readLimit = 100;
+                  },
+                  "Ошибка чтения\n"},
+             Case{"lost line",
+                  {"--port", "COM1", image},
+                  [](FakePort& p) { p.hangUpAt = 700; },
+                  "Нет связи с МВ4\nInput/output error\n"},
+         }) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.line(port());
+        EXPECT_EQ(run("read", c.args), 1);
+        EXPECT_EQ(err_, c.message);
+        EXPECT_FALSE(fs::exists(image));
+    }
+}
+
+// The file is loaded as the window loads it (code, purge) and its configuration area sent.
+TEST_F(CliTransfer, WriteSendsTheLoadedFile) {
+    const Image file = panelImage(0x4321);
+    ASSERT_EQ(saveSettingsFile(path("in.k4"), file), "");
+    Image expected = file;
+    purgeAsLoaded(expected);
+
+    EXPECT_EQ(run("write", {"--chip", "--port", "COM2", "--code", "4321", path("in.k4")}), 0)
+        << err_;
+    ASSERT_EQ(port().sent.size(), 0x3000u);
+    EXPECT_TRUE(std::equal(port().sent.begin(), port().sent.end(), expected.data()));
+
+    fresh();
+    EXPECT_EQ(run("write", {"--chip", "--port", "COM2", path("in.k4")}), 1);
+    EXPECT_EQ(err_, "Не тот код доступа\n");
+    EXPECT_TRUE(port().line.empty());
+}
+
+// --verify reads back: equal is status 0, a spoiled byte status 1 with its place named; a
+// write error is the port's message and status 1.
+TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {
+    const Image file = panelImage(0);
+    ASSERT_EQ(saveSettingsFile(path("in.k4"), file), "");
+    Image stored = file;
+    purgeAsLoaded(stored);
+
+    port().replies['E'] = {{100, {0x06}}};
+    port().replies['Q'] = {{1000, bytesOf(stored)}};
+    EXPECT_EQ(run("write", {"--port", "COM1", "--verify", path("in.k4")}), 0) << err_;
+    EXPECT_EQ(err_, "Запись проверена\n");
+
+    stored.setByte(region::kSlotTable, stored.byte(region::kSlotTable) ^ 1);
+    fresh();
+    port().replies['E'] = {{100, {0x06}}};
+    port().replies['Q'] = {{1000, bytesOf(stored)}};
+    EXPECT_EQ(run("write", {"--port", "COM1", "--verify", path("in.k4")}), 1);
+    EXPECT_NE(err_.find("таблица слотов, слоты 1"), std::string::npos) << err_;
+
+    fresh();
+    port().onWrite = [] { throw EWriteError(ETIMEDOUT); };
+    EXPECT_EQ(run("write", {"--chip", "--port", "COM1", path("in.k4")}), 1);
+    EXPECT_EQ(err_.rfind("Unable to write to port: 110 (", 0), 0u) << err_;
+}
+
+TEST_F(CliTransfer, PortNamesAndWrongCalls) {
+    fs::create_symlink("/dev/null", dir_ / "by-id" / "usb-FTDI_FT232R_0001-if00-port0");
+    const std::string byId = path("by-id/usb-FTDI_FT232R_0001-if00-port0");
+    EXPECT_EQ(resolvePort("usb-FTDI_FT232R_0001-if00-port0", setup_.folders), byId);
+    EXPECT_EQ(resolvePort("USB: FTDI FT232R 0001", setup_.folders), byId);
+    EXPECT_EQ(resolvePort("/dev/pts/7", setup_.folders), "/dev/pts/7");
+    ::setenv("R4IREV_COM4", "/dev/pts/9", 1);
+    EXPECT_EQ(resolvePort("COM4", setup_.folders), "/dev/pts/9");
+    ::unsetenv("R4IREV_COM4");
+    EXPECT_EQ(resolvePort("COM4", setup_.folders), "/dev/ttyS3");
+
+    EXPECT_EQ(run("ports", {}), 0);
+    EXPECT_NE(out_.find("COM1  "), std::string::npos);
+    EXPECT_NE(out_.find("COM9  /dev/ttyS8\n"), std::string::npos);
+    EXPECT_NE(out_.find("USB: FTDI FT232R 0001  " + byId + " (/dev/null)\n"), std::string::npos)
+        << out_;
+
+    for (const auto& [command, args] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"read", {path("x.k4")}},
+             {"read", {"--port", "COM0", path("x.k4")}},
+             {"read", {"--port", "Nothing", path("x.k4")}},
+             {"read", {"--port", "COM1"}},
+             {"write", {"--port", "COM1", "--verify", "--verify", path("x.k4")}},
+             {"write", {"--port", "COM1", "--code", "12", path("x.k4")}},
+             {"ports", {"extra"}},
+         }) {
+        EXPECT_EQ(run(command, args), 2) << command << " " << args[0];
+        EXPECT_TRUE(devices_.empty());
+    }
+}
+
+}  // namespace
+}  // namespace r4::test
