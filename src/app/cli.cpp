@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "app/cli_args.h"
@@ -19,6 +21,7 @@ constexpr const char* kUsage =
     "ФАЙЛ.k4 читается так же, как командой \"Прочитать с  диска\": его код доступа должен\n"
     "совпадать с NNNN (четыре цифры, по умолчанию 0000). Отчет или архив пишется\n"
     "в кодировке Windows-1251 со строками CR LF, как из меню программы.\n"
+    "ПУТЬ \"-\" - стандартный вывод. После \"--\" все аргументы - имена файлов.\n"
     "\n"
     "Коды возврата: 0 успех, 1 ошибка чтения или записи, 2 неверный вызов.\n";
 
@@ -40,8 +43,10 @@ const Subcommand* findSubcommand(const std::string& name) {
 }
 
 bool wantsHelp(const std::vector<std::string>& args) {
-    for (const std::string& a : args)
+    for (const std::string& a : args) {
+        if (a == "--") return false;
         if (a == "--help" || a == "-h") return true;
+    }
     return false;
 }
 
@@ -53,8 +58,14 @@ int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ost
     handled = subcommand != nullptr || (!args.empty() && (args[0] == "--help" || args[0] == "-h"));
     if (!handled) return 0;
     if (wantsHelp(args)) {
-        out << kUsage;
-        return 0;
+        // A usage that could not be written (standard output full or closed) is a failure.
+        errno = 0;
+        out << kUsage << std::flush;
+        if (out) return 0;
+        const int error = errno;
+        err << "r4irev: ошибка записи в стандартный вывод"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+        return 1;
     }
     try {
         return subcommand->run({args.begin() + 1, args.end()}, out, err);

@@ -3,6 +3,7 @@
 
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
+#include "app/cli_output.h"
 #include "image/image.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
@@ -24,21 +25,24 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
 
     Image image;
     image.setWordLE(region::kAccessCode, code);
-    const LoadStatus status = loadSettingsFile(call.positional()[0], image);
+    const std::string& input = call.positional()[0];
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(input, image, reason);
     if (status != LoadStatus::Loaded) {
-        err << loadStatusMessage(status) << '\n';
+        err << loadStatusMessage(status, reason) << '\n';
         return 1;
     }
     // The load ends with the workspace clearing and its purge; "Отчет" clears again first,
     // which changes nothing more. The archive area is never touched by the purge.
     purgeAsLoaded(image);
     const std::vector<std::string> lines = report ? reportLines(image) : archiveLines(image);
-    const std::string error = writeTextFile(output, lines);
-    if (!error.empty()) {
-        err << textFileErrorMessage(output, error) << '\n';
+    const Cp1251Text text = encodeCp1251Lines(lines);
+    if (!text.error.empty()) {
+        err << textFileErrorMessage(output, text.error) << '\n';
         return 1;
     }
-    return 0;
+    // "-o -" is standard output; an output that is the settings file itself is refused.
+    return writeCliOutput(output, {input}, text.bytes, err);
 }
 
 }  // namespace
