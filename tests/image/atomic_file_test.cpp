@@ -228,11 +228,16 @@ TEST_F(AtomicFile, RefusesWhatTheUserMayNotWrite) {
               "нет права на запись в папку " + dir_.string() + " (" + std::strerror(EACCES) + ")");
     EXPECT_EQ(entries(), Names{"readonly.txt"});
 
-    // The superuser writes a read-only file as cp would, and it stays read-only.
+    // The superuser writes a read-only file as cp would; it keeps its mode and its owner.
     if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dir_ / "readonly.txt").c_str(), 65534, 65534), 0);
         EXPECT_EQ(replace(dir_ / "readonly.txt", "root's"), "");
         EXPECT_EQ(readBytes(dir_ / "readonly.txt"), "root's");
-        EXPECT_EQ(modeOf(dir_ / "readonly.txt") & 07777, 0444u);
+        struct stat st {};
+        ::stat((dir_ / "readonly.txt").c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
     }
 }
 
@@ -247,6 +252,27 @@ TEST_F(AtomicFile, FileSizeLimitIsAWriteErrorAndLeavesTheOldFile) {
         [&] { return replace(dir_ / "old.k4", std::string(32768, 'n')); });
     EXPECT_EQ(error, std::strerror(EFBIG));
     EXPECT_EQ(readBytes(dir_ / "old.k4"), std::string(100, 'o'));
+    EXPECT_EQ(entries(), Names{"old.k4"});
+}
+
+// A writer killed in the middle (here by SIGXFSZ, left at its default) leaves nothing
+// behind where the file system offers unnamed new files.
+TEST_F(AtomicFile, WriterKilledMidwayLeavesNoCopy) {
+    const int probe = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+    ::close(probe);
+    writeBytes(dir_ / "old.k4", "old", 0600);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit small{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        replace(dir_ / "old.k4", std::string(32768, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(readBytes(dir_ / "old.k4"), "old");
     EXPECT_EQ(entries(), Names{"old.k4"});
 }
 
