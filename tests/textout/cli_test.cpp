@@ -286,6 +286,20 @@ TEST_F(Cli, FileSizeLimitIsAWriteErrorNotASignal) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
+// Runs `call` with descriptor 1 sent to `path`.
+template <typename Call>
+auto withStandardOutput(const fs::path& path, Call call) {
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    auto result = call();
+    ::dup2(saved, 1);
+    ::close(saved);
+    return result;
+}
+
 TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
     const r4::Image image = sample(0);
     const std::string file = save(image);
@@ -301,25 +315,17 @@ TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
                       r4::textFileErrorMessage(output.string(), "это входной файл " + file) + "\n");
         }
     }
-    // Read through a link, written to the file it names: the same file again.
+    // Read through a link, written to the file it names: the same file again; and standard
+    // output appending to the settings file.
     const Outcome o = run({"report", (dir_ / "link.k4").string(), "-o", file});
     EXPECT_EQ(o.status, 1);
+    const Outcome appended = withStandardOutput(file, [&] {
+        return run({"archive", file, "-o", "-"});
+    });
+    EXPECT_EQ(appended.status, 1);
+    EXPECT_EQ(appended.err, r4::textFileErrorMessage("-", "это входной файл " + file) + "\n");
     EXPECT_EQ(readBytes(file), before);
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.k4"));
-}
-
-// Runs `call` with descriptor 1 sent to `path`.
-template <typename Call>
-auto withStandardOutput(const fs::path& path, Call call) {
-    std::fflush(stdout);
-    const int saved = ::dup(1);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, 1);
-    ::close(fd);
-    auto result = call();
-    ::dup2(saved, 1);
-    ::close(saved);
-    return result;
 }
 
 TEST_F(Cli, DashIsStandardOutputAndDoubleDashEndsOptions) {
