@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "совпадать с NNNN (четыре цифры, по умолчанию 0000). Отчет или архив пишется\n"
     "в кодировке Windows-1251 со строками CR LF, как из меню программы;\n"
     "с --encoding utf-8 - в UTF-8 со строками LF.\n"
+    "ПУТЬ \"-\" - стандартный вывод. После \"--\" все аргументы - имена файлов.\n"
     "\n"
     "archive --csv пишет по строке на событие (UTF-8, CR LF, по умолчанию arj.csv):\n"
     "запись, время ISO 8601, код, событие, ключ, шлейфы, слот. --from и --to выбирают\n"
@@ -113,9 +116,23 @@ std::size_t toolkitOption(const std::vector<std::string>& args, std::size_t at) 
     return 0;
 }
 
+// The usage on standard output; one that could not be written (output full or closed) is a
+// failure.
+int printUsage(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << kUsage << std::flush;
+    if (out) return 0;
+    const int error = errno;
+    err << "r4irev: ошибка записи в стандартный вывод"
+        << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return 1;
+}
+
 bool wantsHelp(const std::vector<std::string>& args) {
-    for (const std::string& a : args)
+    for (const std::string& a : args) {
+        if (a == "--") return false;
         if (a == "--help" || a == "-h") return true;
+    }
     return false;
 }
 
@@ -135,10 +152,7 @@ int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ost
     const std::string& name = args[first];
     const Subcommand* subcommand = findSubcommand(name);
     if (subcommand == nullptr) {
-        if (name == "--help" || name == "-h") {
-            out << kUsage;
-            return 0;
-        }
+        if (name == "--help" || name == "-h") return printUsage(out, err);
         // A settings file to open in the window; anything else is a mistake, shown here
         // rather than as a window with a file named after it.
         std::error_code error;
@@ -159,10 +173,7 @@ int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ost
         return 2;
     }
     const std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
-    if (wantsHelp(rest)) {
-        out << kUsage;
-        return 0;
-    }
+    if (wantsHelp(rest)) return printUsage(out, err);
     try {
         return subcommand->run(rest, out, err);
     } catch (const CliUsageError& wrong) {

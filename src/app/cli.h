@@ -19,7 +19,8 @@ namespace r4 {
 // FILE is loaded as "Прочитать с  диска" loads it, with the access code NNNN (four decimal
 // digits, default 0000) held in the image; the output is then written byte for byte as the
 // GUI's "Отчет" or "Архив" would write it after that load, to PATH or by default to
-// report.txt / arj.txt in the current folder. No viewer is started.
+// report.txt / arj.txt in the current folder; PATH "-" is standard output, and a PATH that
+// is FILE itself is refused. "--" ends the options. No viewer is started.
 //
 // read and write run the menu's exchanges (cli_transfer.h); read saves the image as the
 // window would then hold it.

@@ -4,9 +4,14 @@ namespace r4 {
 
 CliArgs::CliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                  const std::set<std::string>& flags) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (valueOptions.count(a) != 0) {
+        if (optionsEnded) {
+            positional_.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;  // what follows is a name, even "-o" or "--help"
+        } else if (valueOptions.count(a) != 0) {
             if (i + 1 >= args.size()) throw CliUsageError("после " + a + " нужно значение");
             if (values_.count(a) != 0) throw CliUsageError(a + " указан дважды");
             values_[a] = args[++i];

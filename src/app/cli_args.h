@@ -16,7 +16,8 @@ class CliUsageError : public std::runtime_error {
 };
 
 // The arguments after a subcommand's name: options that take a value, flags, and the
-// positional arguments in order. Unknown, repeated or incomplete options raise CliUsageError.
+// positional arguments in order; after "--" every argument is positional. Unknown, repeated
+// or incomplete options raise CliUsageError.
 class CliArgs {
   public:
     CliArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
@@ -28,7 +29,8 @@ class CliArgs {
     bool flag(const std::string& name) const { return flags_.count(name) != 0; }
     const std::vector<std::string>& positional() const { return positional_; }
 
-    // The positionals must number exactly `count`; `missing` names the first one absent.
+    // The positionals must number exactly `count`; `missing` names the first one absent, and
+    // is also the message for an empty one.
     void expectPositional(std::size_t count, const std::string& missing) const;
 
   private:

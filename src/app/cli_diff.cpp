@@ -20,9 +20,10 @@ constexpr int kTrouble = 2;
 
 bool load(const std::string& path, std::uint16_t code, Image& image, std::ostream& err) {
     image.setWordLE(region::kAccessCode, code);
-    const LoadStatus status = loadSettingsFile(path, image);
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(path, image, reason);
     if (status == LoadStatus::Loaded) return true;
-    err << path << ": " << loadStatusMessage(status) << '\n';
+    err << path << ": " << loadStatusMessage(status, reason) << '\n';
     return false;
 }
 
@@ -44,11 +45,15 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kTrouble;
     const std::vector<std::string> lines = differenceLines(compareLoadedImages(a, b));
     if (toFile) {
-        const std::string error = writeTextFile(output, lines, encoding);
-        if (!error.empty()) {
-            err << textFileErrorMessage(output, error) << '\n';
+        const Cp1251Text text = encodeTextLines(lines, encoding);
+        if (!text.error.empty()) {
+            err << textFileErrorMessage(output, text.error) << '\n';
             return kTrouble;
         }
+        // "-o -" is standard output; an output that is one of the two files is refused.
+        if (writeCliOutput(output, {call.positional()[0], call.positional()[1]}, text.bytes, err) !=
+            0)
+            return kTrouble;
     } else {
         for (const std::string& line : lines) out << line << '\n';
     }

@@ -53,9 +53,11 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
 
     Image image;
     image.setWordLE(region::kAccessCode, code);
-    const LoadStatus status = loadSettingsFile(call.positional()[0], image);
+    const std::string& input = call.positional()[0];
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(input, image, reason);
     if (status != LoadStatus::Loaded) {
-        err << loadStatusMessage(status) << '\n';
+        err << loadStatusMessage(status, reason) << '\n';
         return 1;
     }
     // The load ends with the workspace clearing and its purge; "Отчет" clears again first,
@@ -64,12 +66,13 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
     const std::vector<std::string> lines = report ? reportLines(image)
                                            : csv  ? archiveCsvLines(image, period)
                                                   : archiveLines(image, period);
-    const std::string error = writeTextFile(output, lines, encoding);
-    if (!error.empty()) {
-        err << textFileErrorMessage(output, error) << '\n';
+    const Cp1251Text text = encodeTextLines(lines, encoding);
+    if (!text.error.empty()) {
+        err << textFileErrorMessage(output, text.error) << '\n';
         return 1;
     }
-    return 0;
+    // "-o -" is standard output; an output that is the settings file itself is refused.
+    return writeCliOutput(output, {input}, text.bytes, err);
 }
 
 }  // namespace

@@ -176,9 +176,10 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     // Loaded as "Прочитать с  диска" loads it, the workspace cleared after.
     Image image;
     image.setWordLE(region::kAccessCode, code);
-    const LoadStatus status = loadSettingsFile(call.positional()[0], image);
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(call.positional()[0], image, reason);
     if (status != LoadStatus::Loaded) {
-        err << loadStatusMessage(status) << '\n';
+        err << loadStatusMessage(status, reason) << '\n';
         return 1;
     }
     purgeAsLoaded(image);

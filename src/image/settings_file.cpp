@@ -1,9 +1,11 @@
 #include "image/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "image/atomic_file.h"
 #include "image/regions.h"
@@ -25,13 +27,43 @@ ssize_t readFully(int fd, std::uint8_t* to, std::size_t count) {
     return static_cast<ssize_t>(done);
 }
 
+// What a file that is not a regular file is, for the message.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "это папка";
+    if (S_ISFIFO(mode)) return "это канал (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство";
+    if (S_ISSOCK(mode)) return "это сокет";
+    return "это не обычный файл";
+}
+
 }  // namespace
 
 LoadStatus loadSettingsFile(const std::string& path, Image& image) {
+    std::string reason;
+    return loadSettingsFile(path, image, reason);
+}
+
+LoadStatus loadSettingsFile(const std::string& path, Image& image, std::string& reason) {
+    reason.clear();
     Image buffer;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LoadStatus::ReadError;
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the kind of file
+    // is checked before anything is read from it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return LoadStatus::ReadError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        reason = kindOf(st.st_mode);
+    if (!reason.empty()) {
+        ::close(fd);
+        return LoadStatus::ReadError;
+    }
     const ssize_t n = readFully(fd, buffer.data(), Image::kSize);
+    if (n < 0) reason = std::strerror(errno);
     ::close(fd);
     if (n != static_cast<ssize_t>(Image::kSize)) return LoadStatus::ReadError;
     if (buffer.wordLE(region::kAccessCode) != image.wordLE(region::kAccessCode))
@@ -50,6 +82,12 @@ std::string loadStatusMessage(LoadStatus status) {
             break;
     }
     return {};
+}
+
+std::string loadStatusMessage(LoadStatus status, const std::string& reason) {
+    std::string message = loadStatusMessage(status);
+    if (!message.empty() && !reason.empty()) message += ": " + reason;
+    return message;
 }
 
 std::string saveSettingsFile(const std::string& path, const Image& image) {

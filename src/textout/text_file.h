@@ -15,9 +15,9 @@ struct Cp1251Text {
 // UTF-8, make an error; nothing is ever replaced by a substitute.
 Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines);
 
-// Writes `lines` to `path` as encodeCp1251Lines gives them. The text goes to a temporary file
-// in the same folder that replaces `path` only when complete, so a failure leaves an older
-// file as it was. Returns an empty string on success, otherwise the system's reason.
+// Writes `lines` to `path` as encodeCp1251Lines gives them, through replaceFile
+// (atomic_file.h): a failure leaves an older file as it was. Returns an empty string on
+// success, otherwise the reason.
 std::string writeTextFile(const std::string& path, const std::vector<std::string>& lines);
 
 // How a text file is written: code page 1251 with CR LF (what the program's menus write),

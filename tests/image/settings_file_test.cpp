@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -51,6 +55,42 @@ TEST_F(SettingsFile, ShortMissingAndLongFiles) {
     EXPECT_EQ(loadSettingsFile(path, image), LoadStatus::Loaded);
     EXPECT_EQ(image.byte(0x7FFF), 0x11);
     EXPECT_EQ(image.byte(0), 0x11);
+}
+
+// Anything but a regular file is refused with its kind, at once: a FIFO with no writer would
+// otherwise block the read for ever (the child's alarm ends such a hang as a failure).
+TEST_F(SettingsFile, NonRegularFilesAreRefusedAtOnceWithTheReason) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.k4").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir_ / "null.k4");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(dir_ / "fifo.k4").string(), "Ошибка чтения: это канал (FIFO)"},
+        {(dir_ / "null.k4").string(), "Ошибка чтения: это устройство"},
+        {dir_.string(), "Ошибка чтения: это папка"},
+        {(dir_ / "missing.k4").string(), std::string("Ошибка чтения: ") + std::strerror(ENOENT)},
+        {writeBytes("short.k4", 100, 0), "Ошибка чтения"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(1);
+            Image image;
+            std::string reason;
+            const bool refused = loadSettingsFile(c.path, image, reason) == LoadStatus::ReadError &&
+                                 loadStatusMessage(LoadStatus::ReadError, reason) == c.message &&
+                                 image == Image();
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "hung or crashed: " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "wrong status or message";
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.k4"));
 }
 
 TEST_F(SettingsFile, AccessCodeIsTheKey) {

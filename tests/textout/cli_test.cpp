@@ -1,8 +1,13 @@
 #include "app/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +145,9 @@ TEST(CliCall, WrongCallsGiveUsageAndStatusTwo) {
              {"report", "a.k4", "-o"},
              {"report", "a.k4", "-o", ""},
              {"report", "a.k4", "--out", "x"},
+             {"report", ""},
+             {"report", "--", ""},
+             {"report", "a.k4", "--", "-o", "x"},
          }) {
         const Outcome o = run(args);
         SCOPED_TRACE(o.err);
@@ -161,7 +169,9 @@ TEST_F(Cli, LoadFailuresGiveTheProgramsMessage) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
     for (const Case& c : {
-             Case{{"report", (dir_ / "none.k4").string()}, "Ошибка чтения\n"},
+             Case{{"report", (dir_ / "none.k4").string()},
+                  "Ошибка чтения: No such file or directory\n"},
+             Case{{"report", dir_.string()}, "Ошибка чтения: это папка\n"},
              Case{{"archive", shortFile.string()}, "Ошибка чтения\n"},
              Case{{"report", coded}, "Не тот код доступа\n"},
              Case{{"archive", coded, "--code", "1235"}, "Не тот код доступа\n"},
@@ -225,6 +235,164 @@ TEST_F(Cli, WriteFailureGivesTheFileError) {
     const Outcome o = run({"archive", file, "-o", target});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, r4::textFileErrorMessage(target, std::strerror(ENOENT)) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliCall, EmptyFileNameIsAMissingFile) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"report", ""}, {"archive", "--", ""}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind("r4irev: не указан файл настроек\n", 0), 0u) << o.err;
+    }
+}
+
+// Runs the built program with standard output sent to `out` and the file-size limit
+// `sizeLimit` (none when 0); the exit status and standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+ProgramRun runProgram(const std::vector<std::string>& args, const char* out, rlim_t sizeLimit = 0) {
+    const char* bin = std::getenv("R4IREV_BIN_DIR");
+    ProgramRun r;
+    if (bin == nullptr) return r;
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(10);
+        const int fd = ::open(out, O_WRONLY);
+        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(99);
+        if (sizeLimit != 0) {
+            const rlimit limit{sizeLimit, sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const std::string program = std::string(bin) + "/r4irev";
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(98);
+    }
+    ::close(errPipe[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(errPipe[0], buffer, sizeof buffer)) > 0)
+        r.err.append(buffer, static_cast<std::size_t>(n));
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+TEST(CliProgram, HelpThatCannotBeWrittenFails) {
+    if (std::getenv("R4IREV_BIN_DIR") == nullptr) GTEST_SKIP() << "R4IREV_BIN_DIR not set";
+    EXPECT_EQ(runProgram({"--help"}, "/dev/null").status, 0);
+    const ProgramRun full = runProgram({"--help"}, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find(std::strerror(ENOSPC)), std::string::npos) << full.err;
+}
+
+TEST_F(Cli, FileSizeLimitIsAWriteErrorNotASignal) {
+    if (std::getenv("R4IREV_BIN_DIR") == nullptr) GTEST_SKIP() << "R4IREV_BIN_DIR not set";
+    const std::string file = save(sample(0));
+    std::ofstream(dir_ / "report.txt") << "old";
+    const ProgramRun r =
+        runProgram({"report", file, "-o", (dir_ / "report.txt").string()}, "/dev/null", 100);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        r4::textFileErrorMessage((dir_ / "report.txt").string(), std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(readBytes(dir_ / "report.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// Runs `call` with descriptor 1 sent to `path`.
+template <typename Call>
+auto withStandardOutput(const fs::path& path, Call call) {
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    auto result = call();
+    ::dup2(saved, 1);
+    ::close(saved);
+    return result;
+}
+
+TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
+    const r4::Image image = sample(0);
+    const std::string file = save(image);
+    const std::string before = readBytes(file);
+    fs::create_symlink(file, dir_ / "link.k4");
+    fs::create_hard_link(file, dir_ / "hard.k4");
+    for (const fs::path& output :
+         {fs::path(file), dir_ / "link.k4", dir_ / "hard.k4", dir_ / "." / "panel.k4"}) {
+        for (const char* command : {"report", "archive"}) {
+            const Outcome o = run({command, file, "-o", output.string()});
+            EXPECT_EQ(o.status, 1) << command << " " << output;
+            EXPECT_EQ(o.err,
+                      r4::textFileErrorMessage(output.string(), "это входной файл " + file) + "\n");
+        }
+    }
+    // Read through a link, written to the file it names: the same file again; and standard
+    // output appending to the settings file.
+    const Outcome o = run({"report", (dir_ / "link.k4").string(), "-o", file});
+    EXPECT_EQ(o.status, 1);
+    const Outcome appended = withStandardOutput(file, [&] {
+        return run({"archive", file, "-o", "-"});
+    });
+    EXPECT_EQ(appended.status, 1);
+    EXPECT_EQ(appended.err, r4::textFileErrorMessage("-", "это входной файл " + file) + "\n");
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.k4"));
+}
+
+TEST_F(Cli, DashIsStandardOutputAndDoubleDashEndsOptions) {
+    const std::string file = save(sample(0x1234));
+    const Outcome o = withStandardOutput(dir_ / "stdout", [&] {
+        return run({"archive", file, "--code", "1234", "-o", "-"});
+    });
+    ASSERT_EQ(o.status, 0) << o.err;
+    r4::Image expected = sample(0x1234);
+    r4::purgeAsLoaded(expected);
+    EXPECT_EQ(readBytes(dir_ / "stdout"), r4::encodeCp1251Lines(r4::archiveLines(expected)).bytes);
+    EXPECT_FALSE(fs::exists("-"));
+
+    // File names that look like options, after "--"; "--help" there is a name too.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    fs::rename(file, dir_ / "-p.k4");
+    const Outcome dashed = run({"report", "--code", "1234", "-o", "--out.txt", "--", "-p.k4"});
+    const Outcome help = run({"report", "--", "--help"});
+    fs::current_path(before);
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_TRUE(fs::exists(dir_ / "--out.txt"));
+    EXPECT_EQ(help.status, 1);
+    EXPECT_EQ(help.out, "");
+    EXPECT_EQ(help.err, "Ошибка чтения: No such file or directory\n");
+}
+
+TEST_F(Cli, NamesThatAreNotUtf8) {
+    // "Панель" and "Отчеты" in code page 1251, as old Russian file names are.
+    const std::string input = save(r4::Image{}, "\xCF\xE0\xED\xE5\xEB\xFC.k4");
+    const fs::path folder = dir_ / "\xCE\xF2\xF7\xE5\xF2\xFB";
+    fs::create_directory(folder);
+    EXPECT_EQ(run({"report", input, "-o", (folder / "\xEE\xF2\xF7\xE5\xF2.txt").string()}).status,
+              0);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const Outcome o = run({"archive", input});
+    fs::current_path(before);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(folder / "\xEE\xF2\xF7\xE5\xF2.txt"));
+    EXPECT_TRUE(fs::exists(folder / "arj.txt"));
 }
 
 }  // namespace

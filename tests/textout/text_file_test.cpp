@@ -95,7 +95,8 @@ TEST_F(TextFile, ReadOnlyFolderIsReportedAndTheOldFileKept) {
     std::ofstream(path) << "old";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write a read-only folder";
-    EXPECT_EQ(r4::writeTextFile(path.string(), {"new"}), std::strerror(EACCES));
+    EXPECT_EQ(r4::writeTextFile(path.string(), {"new"}),
+              "нет права на запись в папку " + dir_.string() + " (" + std::strerror(EACCES) + ")");
     EXPECT_EQ(readBytes(path), "old");
 }
 
