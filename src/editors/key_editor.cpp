@@ -52,10 +52,10 @@ KeyEditor::KeyEditor(Workspace& workspace, QWidget* parent) : EditorPanel(worksp
     };
     ButtonAgain_ = button("ButtonAgain", "Добавить", 16);
     bDelete_ = button("bDelete", "Удалить", 128);
-    Button3_ = button("Button3", "Следующий", 240);
+    nextButton_ = button("Button3", "Следующий", 240);
     connect(ButtonAgain_, &QPushButton::clicked, this, [this] { emit addRequested(); });
     connect(bDelete_, &QPushButton::clicked, this, [this] { bDeleteClick(); });
-    connect(Button3_, &QPushButton::clicked, this, [this] { emit listRequested(); });
+    connect(nextButton_, &QPushButton::clicked, this, [this] { emit listRequested(); });
 
     gbKeyZone_ = new QGroupBox("Доступные зоны и разделы", this);
     gbKeyZone_->setObjectName("gbKeyZone");
@@ -108,7 +108,7 @@ void KeyEditor::showWaiting() {
     setTitle("Ключ");
     for (QWidget* w :
          std::initializer_list<QWidget*>{rgFunction_, LabelNmb_, LabelKey_, LabelZone_,
-                                         LabelIrvela_, ButtonAgain_, bDelete_, Button3_})
+                                         LabelIrvela_, ButtonAgain_, bDelete_, nextButton_})
         w->hide();
     stWait_->show();
 }
@@ -123,7 +123,7 @@ void KeyEditor::ViewKeyParameter(const KeyId& id) {
     show();
     for (QWidget* w :
          std::initializer_list<QWidget*>{LabelKey_, LabelZone_, LabelIrvela_, ButtonAgain_,
-                                         bDelete_, Button3_, rgFunction_, LabelNmb_})
+                                         bDelete_, nextButton_, rgFunction_, LabelNmb_})
         w->show();
     stWait_->hide();
 

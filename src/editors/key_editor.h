@@ -30,8 +30,6 @@ class KeyEditor : public EditorPanel {
     // Shows the key of identifier `id` (bytes 1..6 are the code), adding it to the first
     // empty slot when it is new; the main window clears the workspace first.
     void ViewKeyParameter(const KeyId& id);
-    // The current key's slot, or kNoKey.
-    int GetKeyNumber() const { return currentKey_; }
 
     // The key chooser: the zones and partitions that have loops.
     void LabelZoneClick();
@@ -62,7 +60,7 @@ class KeyEditor : public EditorPanel {
     QLabel* stWait_;
     QPushButton* ButtonAgain_;
     QPushButton* bDelete_;
-    QPushButton* Button3_;
+    QPushButton* nextButton_;
     QGroupBox* gbKeyZone_;
     QListWidget* ListBox1_;
     RadioGroup* rgIrvelaNmb_;
