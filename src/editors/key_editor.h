@@ -33,7 +33,8 @@ class KeyEditor : public EditorPanel {
 
     // The key chooser: the zones and partitions that have loops.
     void LabelZoneClick();
-    void ListBox1Click();
+    // A zone or partition was chosen: it becomes the key's group.
+    void chooseGroup();
     // The number chooser: monitoring numbers 1..15.
     void LabelIrvelaClick();
     void rgIrvelaNmbClick(int item);
@@ -62,7 +63,7 @@ class KeyEditor : public EditorPanel {
     QPushButton* bDelete_;
     QPushButton* nextButton_;
     QGroupBox* gbKeyZone_;
-    QListWidget* ListBox1_;
+    QListWidget* groupChoices_;  // zones and partitions to choose from
     RadioGroup* rgIrvelaNmb_;
 };
 
