@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QPushButton>
-#include <QTabWidget>
 #include <optional>
 
 #include "editors/loop_box_grid.h"
-#include "editors/workspace.h"
+#include "editors/tabbed_record_editor.h"
 
 namespace r4 {
 
@@ -14,40 +11,34 @@ namespace r4 {
 // (МД1..МД8, МДВ1..МДВ4). The module is the one the editor area's caption names; the ticks
 // of the shown indicator are stored on a tab change, by the buttons and when the workspace
 // is cleared.
-class AccessModuleEditor : public EditorPanel {
+class AccessModuleEditor : public TabbedRecordEditor {
     Q_OBJECT
   public:
     AccessModuleEditor(Workspace& workspace, QWidget* parent);
 
-    CommitStep commitStep() const override { return CommitStep::Panels; }
-    void commit() override { MUEEPROMUpdate(); }
     // Enables the boxes of installed loop modules without reloading them, so loops of a
     // module just removed are dropped at the next store.
     void slotsChanged() override { grid_->SBoxUpdate(ws_.installedModules()); }
-
     // Opens the module the editor area's caption names, on indicator 1.
-    void ViewMUD();
-    // Shows the indicator of tab `tab` (0..7) in the boxes; nothing while hidden.
-    void MUDUpdate(int tab);
-    // Stores the boxes into the indicator of the shown tab; nothing while hidden.
-    void MUEEPROMUpdate();
+    void open(const QString& module) override;
+
     // Stores the boxes (ticked and enabled) into indicator `index`; other indexes are ignored.
     void MUEEPROMUpdateS(int index);
-    void tnUDChange(int tab);
-    void Button9Click();   // "Выделить"
-    void Button12Click();  // "Очистить"
+    // "Выделить": ticks the boxes of installed loop modules and stores them at once.
+    void selectAllLoops();
+    // "Очистить": unticks every box and stores at once.
+    void clearLoops();
 
-    LoopBoxGrid* grid() const { return grid_; }
+  protected:
+    void storeTab(int tab) override;
+    // Shows the indicator of `tab` (0..7) in the boxes (nothing while hidden) and names it
+    // in the caption.
+    void loadTab(int tab) override;
 
   private:
     std::optional<int> base() const;
-    void showTab(int tab);
 
-    QTabWidget* tnUD_ = nullptr;
-    QGroupBox* gbSUD_ = nullptr;
     LoopBoxGrid* grid_ = nullptr;
-    // The tab whose indicator the boxes hold; the notebook has moved on when it reports.
-    int shownTab_ = 0;
 };
 
 }  // namespace r4

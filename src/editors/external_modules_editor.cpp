@@ -38,7 +38,7 @@ ExternalModulesEditor::ExternalModulesEditor(Workspace& workspace, QWidget* pare
     hide();
 }
 
-void ExternalModulesEditor::open() {
+void ExternalModulesEditor::open(const QString& /*module*/) {
     const std::uint16_t word = ws_.image().wordLE(region::kExternalModules);
     for (int i = 0; i < 12; ++i) boxes_[i]->setChecked((word >> i) & 1);
     show();

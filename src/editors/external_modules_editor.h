@@ -14,7 +14,7 @@ class ExternalModulesEditor : public EditorPanel {
     ExternalModulesEditor(Workspace& workspace, QWidget* parent);
 
     // Ticks each box from its bit and shows the panel.
-    void open();
+    void open(const QString& module) override;
     // The МДВn box (n = 1..4); the access-module menu follows its tick.
     bool mdvTicked(int n) const { return boxes_[n - 1]->isChecked(); }
 

@@ -1,5 +1,6 @@
 #include "editors/key_editor.h"
 
+#include "editors/list_selection.h"
 #include "image/zones.h"
 
 namespace r4 {
@@ -52,19 +53,19 @@ KeyEditor::KeyEditor(Workspace& workspace, QWidget* parent) : EditorPanel(worksp
     };
     ButtonAgain_ = button("ButtonAgain", "Добавить", 16);
     bDelete_ = button("bDelete", "Удалить", 128);
-    Button3_ = button("Button3", "Следующий", 240);
+    nextButton_ = button("Button3", "Следующий", 240);
     connect(ButtonAgain_, &QPushButton::clicked, this, [this] { emit addRequested(); });
     connect(bDelete_, &QPushButton::clicked, this, [this] { bDeleteClick(); });
-    connect(Button3_, &QPushButton::clicked, this, [this] { emit listRequested(); });
+    connect(nextButton_, &QPushButton::clicked, this, [this] { emit listRequested(); });
 
     gbKeyZone_ = new QGroupBox("Доступные зоны и разделы", this);
     gbKeyZone_->setObjectName("gbKeyZone");
     gbKeyZone_->setGeometry(364, 20, 190, 420);
-    ListBox1_ = new QListWidget(gbKeyZone_);
-    ListBox1_->setObjectName("ListBox1");
-    ListBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1_->setGeometry(8, 22, 174, 390);
-    connect(ListBox1_, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    groupChoices_ = new QListWidget(gbKeyZone_);
+    groupChoices_->setObjectName("ListBox1");
+    groupChoices_->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupChoices_->setGeometry(8, 22, 174, 390);
+    connect(groupChoices_, &QListWidget::itemClicked, this, [this] { chooseGroup(); });
     gbKeyZone_->hide();
 
     QStringList numbers;
@@ -108,7 +109,7 @@ void KeyEditor::showWaiting() {
     setTitle("Ключ");
     for (QWidget* w :
          std::initializer_list<QWidget*>{rgFunction_, LabelNmb_, LabelKey_, LabelZone_,
-                                         LabelIrvela_, ButtonAgain_, bDelete_, Button3_})
+                                         LabelIrvela_, ButtonAgain_, bDelete_, nextButton_})
         w->hide();
     stWait_->show();
 }
@@ -123,7 +124,7 @@ void KeyEditor::ViewKeyParameter(const KeyId& id) {
     show();
     for (QWidget* w :
          std::initializer_list<QWidget*>{LabelKey_, LabelZone_, LabelIrvela_, ButtonAgain_,
-                                         bDelete_, Button3_, rgFunction_, LabelNmb_})
+                                         bDelete_, nextButton_, rgFunction_, LabelNmb_})
         w->show();
     stWait_->hide();
 
@@ -159,21 +160,21 @@ void KeyEditor::ViewKeyParameter(const KeyId& id) {
 void KeyEditor::LabelZoneClick() {
     if (rgFunction_->isHidden()) return;
     gbKeyZone_->show();
-    ListBox1_->clear();
+    groupChoices_->clear();
     if (currentKey_ < kNoKey) {
         const Image& image = ws_.image();
         for (int z : nonEmptyZoneNumbers(image))
-            ListBox1_->addItem(QStringLiteral("Зона: %1").arg(z));
+            groupChoices_->addItem(QStringLiteral("Зона: %1").arg(z));
         for (int p : nonEmptyPartitionNumbers(image))
-            ListBox1_->addItem(QStringLiteral("Раздел: %1").arg(p));
+            groupChoices_->addItem(QStringLiteral("Раздел: %1").arg(p));
     }
-    if (ListBox1_->count() == 0) gbKeyZone_->hide();
+    if (groupChoices_->count() == 0) gbKeyZone_->hide();
 }
 
-void KeyEditor::ListBox1Click() {
-    const QList<QListWidgetItem*> selected = ListBox1_->selectedItems();
-    if (selected.isEmpty()) return;
-    const QString item = selected.first()->text();
+void KeyEditor::chooseGroup() {
+    const QListWidgetItem* chosen = selectedItem(groupChoices_);
+    if (!chosen) return;
+    const QString item = chosen->text();
     const int n = trailingNumber(item.right(2).toStdString());
     if (currentKey_ < kNoKey) {
         if (item.contains(QStringLiteral("Зона"))) {

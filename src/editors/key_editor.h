@@ -30,12 +30,11 @@ class KeyEditor : public EditorPanel {
     // Shows the key of identifier `id` (bytes 1..6 are the code), adding it to the first
     // empty slot when it is new; the main window clears the workspace first.
     void ViewKeyParameter(const KeyId& id);
-    // The current key's slot, or kNoKey.
-    int GetKeyNumber() const { return currentKey_; }
 
     // The key chooser: the zones and partitions that have loops.
     void LabelZoneClick();
-    void ListBox1Click();
+    // A zone or partition was chosen: it becomes the key's group.
+    void chooseGroup();
     // The number chooser: monitoring numbers 1..15.
     void LabelIrvelaClick();
     void rgIrvelaNmbClick(int item);
@@ -62,9 +61,9 @@ class KeyEditor : public EditorPanel {
     QLabel* stWait_;
     QPushButton* ButtonAgain_;
     QPushButton* bDelete_;
-    QPushButton* Button3_;
+    QPushButton* nextButton_;
     QGroupBox* gbKeyZone_;
-    QListWidget* ListBox1_;
+    QListWidget* groupChoices_;  // zones and partitions to choose from
     RadioGroup* rgIrvelaNmb_;
 };
 

@@ -22,8 +22,6 @@ class TKeyForm : public QDialog {
     // The input focus goes to the code.
     void FormShow();
 
-    QLineEdit* editBox() const { return EditBox_; }
-
   signals:
     // Identifier bytes 6..1 from the typed pairs; bytes 0 and 7 are 0.
     void codeEntered(const r4::KeyId& id);

@@ -67,7 +67,7 @@ KeyList::KeyList(Workspace& workspace, QWidget* parent) : EditorPanel(workspace,
     hide();
 }
 
-void KeyList::open() {
+void KeyList::open(const QString& /*module*/) {
     show();
     btnNmbClick();
 }

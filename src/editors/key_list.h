@@ -16,7 +16,7 @@ class KeyList : public EditorPanel {
     KeyList(Workspace& workspace, QWidget* parent);
 
     // Shows the panel sorted by number; the main window clears the workspace first.
-    void open();
+    void open(const QString& module) override;
     void btnNmbClick();
     void btnZonaClick();
     void btnEmptyClick();

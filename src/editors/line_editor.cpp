@@ -18,12 +18,12 @@ LineEditor::LineEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
 
     auto* addressLabel = new QLabel("Адрес", this);
     addressLabel->setGeometry(136, 24, 80, 18);
-    MaskEdit1_ = new QLineEdit(this);
-    MaskEdit1_->setObjectName("MaskEdit1");
-    MaskEdit1_->setInputMask("999;_");
-    MaskEdit1_->setText("000");
-    MaskEdit1_->setGeometry(136, 44, 56, 24);
-    connect(MaskEdit1_, &QLineEdit::textEdited, this, [this] { MaskEdit1Change(); });
+    address_ = new QLineEdit(this);
+    address_->setObjectName("MaskEdit1");
+    address_->setInputMask("999;_");
+    address_->setText("000");
+    address_->setGeometry(136, 44, 56, 24);
+    connect(address_, &QLineEdit::textEdited, this, [this] { correctAddress(); });
 
     const char* hints[] = {"Допустимое ", "значение:", "(000-201)"};
     for (int i = 0; i < 3; ++i) {
@@ -33,21 +33,21 @@ LineEditor::LineEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
     hide();
 }
 
-void LineEditor::MaskEdit1Change() {
+void LineEditor::correctAddress() {
     // displayText() shows a blank position as '_', which the rule treats as no digit.
-    const QString shown = MaskEdit1_->displayText();
+    const QString shown = address_->displayText();
     const QString valid = QString::fromStdString(validateLineAddress(shown.toStdString()));
     if (valid == shown) return;
-    const int cursor = MaskEdit1_->cursorPosition();
-    MaskEdit1_->setText(valid);
-    MaskEdit1_->setCursorPosition(cursor);
+    const int cursor = address_->cursorPosition();
+    address_->setText(valid);
+    address_->setCursorPosition(cursor);
 }
 
-void LineEditor::ViewMLine(const QString& name) {
+void LineEditor::open(const QString& name) {
     show();
     const int index = lineIndexIn(name.toStdString()).value_or(0);
     const LineRecord record = readLineRecord(ws_.image(), index);
-    MaskEdit1_->setText(QString::fromStdString(formatLineAddress(record.address)));
+    address_->setText(QString::fromStdString(formatLineAddress(record.address)));
     for (int m = 1; m <= 8; ++m) tz_[m - 1]->setChecked((record.mask >> (m - 1)) & 1);
 
     ClearSheet(ws_.image(), ws_.installedModules());
@@ -67,7 +67,7 @@ void LineEditor::commit() {
     if (!index) return;
     LineRecord record = readLineRecord(ws_.image(), *index);
     // A field left with a blank position keeps the stored address.
-    if (auto address = parseLineAddress(MaskEdit1_->displayText().toStdString()))
+    if (auto address = parseLineAddress(address_->displayText().toStdString()))
         record.address = *address;
     record.mask = 0;
     for (int m = 1; m <= 8; ++m)

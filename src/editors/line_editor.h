@@ -22,18 +22,15 @@ class LineEditor : public EditorPanel {
     void slotsChanged() override { TBoxUpdate(ws_.installedModules()); }
 
     // Shows the record of the communication module named in `name` (МС1 when none is).
-    void ViewMLine(const QString& name);
+    void open(const QString& module) override;
     // Enables the box of each installed loop module; ticks stay.
     void TBoxUpdate(const InstalledModules& installed);
     // Corrects the address the user typed to one the field accepts.
-    void MaskEdit1Change();
-
-    QCheckBox* loopModuleBox(int m) const { return tz_[m - 1]; }  // МШСm, m = 1..8
-    QLineEdit* addressField() const { return MaskEdit1_; }
+    void correctAddress();
 
   private:
     std::array<QCheckBox*, 8> tz_{};
-    QLineEdit* MaskEdit1_ = nullptr;
+    QLineEdit* address_ = nullptr;
 };
 
 }  // namespace r4

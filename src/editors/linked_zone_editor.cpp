@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "editors/list_selection.h"
 #include "image/groups.h"
 #include "image/zones.h"
 
@@ -10,13 +11,6 @@ namespace r4 {
 namespace {
 
 const QString kTooManyPassThrough = QStringLiteral("проходных зон не более восьми");
-
-// The one selected item of a single-selection list, or null. The current item may differ:
-// a mouse press moves it before the selection follows.
-QListWidgetItem* selectedItem(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
 
 std::optional<int> zoneOfItem(const QListWidgetItem* item) {
     return StrToZona(item->text().toStdString());
@@ -44,7 +38,7 @@ LinkedZoneEditor::LinkedZoneEditor(Workspace& workspace, QWidget* parent)
     hide();
 }
 
-void LinkedZoneEditor::open() {
+void LinkedZoneEditor::open(const QString& /*module*/) {
     show();
     Image& image = ws_.image();
     {
@@ -62,10 +56,7 @@ void LinkedZoneEditor::open() {
     trimPassThroughSlots(image);
     shownZone_ = -1;
     if (lbPZona_->count() > 0) {
-        {
-            const QSignalBlocker blocker(lbPZona_);
-            lbPZona_->setCurrentRow(0);
-        }
+        selectRowSilently(lbPZona_, 0);
         lbPZonaClick();
     }
 }

@@ -22,7 +22,7 @@ class LinkedZoneEditor : public EditorPanel {
 
     // Lists the zones that have loops, trims the pass-through slots to the loops zones still
     // hold and shows the first zone. The main window clears the workspace first.
-    void open();
+    void open(const QString& module) override;
     // Stores the previously shown zone, then shows the selected one.
     void lbPZonaClick();
     // Stores the ticks as the linked zones of `zoneIndex` (0..63); refuses a ninth

@@ -47,14 +47,29 @@ void LoopBoxGrid::showMask(const Image& image, std::size_t offset) {
 }
 
 void LoopBoxGrid::storeMask(Image& image, std::size_t offset) const {
-    for (int loop = 1; loop <= 64; ++loop) {
-        const QCheckBox* b = box(loop);
-        image.setBit(offset + (loop - 1) / 8, (loop - 1) % 8, b->isEnabled() && b->isChecked());
-    }
+    ticked(/*enabledOnly=*/true).write(image, offset);
 }
 
 void LoopBoxGrid::untickAll() {
     for (QCheckBox* b : boxes_) b->setChecked(false);
+}
+
+void LoopBoxGrid::tickEnabled() {
+    for (QCheckBox* b : boxes_)
+        if (b->isEnabled()) b->setChecked(true);
+}
+
+void LoopBoxGrid::setAllEnabled(bool enabled) {
+    for (QCheckBox* b : boxes_) b->setEnabled(enabled);
+}
+
+LoopMask LoopBoxGrid::ticked(bool enabledOnly) const {
+    LoopMask mask;
+    for (int loop = 1; loop <= 64; ++loop) {
+        const QCheckBox* b = box(loop);
+        mask.set(loop, b->isChecked() && (!enabledOnly || b->isEnabled()));
+    }
+    return mask;
 }
 
 }  // namespace r4

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "image/image.h"
+#include "image/loop_mask.h"
 #include "image/modules.h"
 
 namespace r4 {
@@ -18,8 +19,7 @@ class LoopBoxGrid : public QWidget {
   public:
     LoopBoxGrid(const QString& prefix, QWidget* parent);
 
-    QCheckBox* box(int loop) const { return boxes_[loop - 1]; }   // loop 1..64
-    QGroupBox* moduleBox(int m) const { return groups_[m - 1]; }  // МШС m = 1..8
+    QCheckBox* box(int loop) const { return boxes_[loop - 1]; }  // loop 1..64
 
     // Enables each box exactly when its loop module is installed; ticks stay.
     void SBoxUpdate(const InstalledModules& installed);
@@ -28,6 +28,11 @@ class LoopBoxGrid : public QWidget {
     // Writes the 8-byte loop mask at `offset`: a bit is set only for a ticked, enabled box.
     void storeMask(Image& image, std::size_t offset) const;
     void untickAll();
+    // "Выделить": ticks every enabled box; disabled boxes keep their state.
+    void tickEnabled();
+    void setAllEnabled(bool enabled);
+    // The loops whose boxes are ticked (and, with `enabledOnly`, enabled).
+    LoopMask ticked(bool enabledOnly) const;
     // Lays the eight group boxes out in `columns` columns, with boxes `boxWidth` wide and
     // `pitch` pixels from one row of boxes to the next; as built: arrange(8, 40, 20).
     void arrange(int columns, int boxWidth, int pitch);

@@ -1,7 +1,5 @@
 #include "editors/loop_editor.h"
 
-#include <QSignalBlocker>
-
 namespace r4 {
 
 namespace {
@@ -12,16 +10,17 @@ const QString kLoopModule = QStringLiteral("МШС");
 
 }  // namespace
 
-LoopEditor::LoopEditor(Workspace& workspace, QWidget* parent) : EditorPanel(workspace, parent) {
+LoopEditor::LoopEditor(Workspace& workspace, QWidget* parent)
+    : TabbedRecordEditor(workspace, parent) {
     setObjectName("gbMShl");
     setTitle("Параметры шлейфа");
 
-    tnShl_ = new QTabWidget(this);
-    tnShl_->setObjectName("tnShl");
-    tnShl_->setGeometry(8, 20, 768, 236);
-    for (int i = 0; i < 8; ++i) tnShl_->addTab(new QWidget, QString::number(i + 1));
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("tnShl");
+    tabs->setGeometry(8, 20, 768, 236);
+    for (int i = 0; i < 8; ++i) tabs->addTab(new QWidget, QString::number(i + 1));
 
-    p1_ = new QWidget(tnShl_->widget(0));
+    p1_ = new QWidget(tabs->widget(0));
     p1_->setObjectName("p1");
     p1_->setGeometry(0, 0, 762, 206);
 
@@ -74,60 +73,38 @@ LoopEditor::LoopEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
     copyGroup->setGeometry(4, 262, 776, 160);
     copy_ = new LoopBoxGrid("s", copyGroup);
     copy_->move(6, 20);
-    for (int loop = 1; loop <= 64; ++loop) copy_->box(loop)->setEnabled(false);
-    Button1_ = new QPushButton("OK", copyGroup);
-    Button1_->setObjectName("Button1");
-    Button1_->setGeometry(6, 128, 80, 26);
+    copy_->setAllEnabled(false);
+    auto* ok = new QPushButton("OK", copyGroup);
+    ok->setObjectName("Button1");
+    ok->setGeometry(6, 128, 80, 26);
 
     showSettings(decodeLoopRecord({0, 0, 0x20}));
 
     connect(rgTS1_, &RadioGroup::itemChosen, this, [this] { rgTSClick(); });
-    connect(Button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(tnShl_, &QTabWidget::currentChanged, this, [this](int tab) { tnShlChange(tab); });
+    connect(ok, &QPushButton::clicked, this, [this] { copyToTickedLoops(); });
+    setNotebook(tabs, p1_);
     hide();
 }
 
-void LoopEditor::ViewMShl(const QString& name) {
+void LoopEditor::open(const QString& module) {
     show();
-    const int at = name.indexOf(kLoopModule);
+    const int at = module.indexOf(kLoopModule);
     if (at < 0) return;
     const int digit = at + kLoopModule.size();
-    const int m = digit < name.size() ? name.at(digit).digitValue() : -1;
+    const int m = digit < module.size() ? module.at(digit).digitValue() : -1;
     if (m < 1 || m > 8) return;
-    for (int i = 0; i < 8; ++i) tnShl_->setTabText(i, QString::number(8 * m - 7 + i));
-    MSBoxUpdate();
+    for (int i = 0; i < 8; ++i) notebook()->setTabText(i, QString::number(8 * m - 7 + i));
+    showFirstTab();
 }
 
-void LoopEditor::MSBoxUpdate() {
-    if (!isShown()) return;
-    // Activating tab 0 must not commit the panel into the loop of the tab left.
-    const QSignalBlocker suppress(tnShl_);
-    MShlsUpdate(0);
-    tnShl_->setCurrentIndex(0);
-}
-
-std::optional<int> LoopEditor::loopOfTab(int tab) const {
-    bool ok = false;
-    const int loop = tnShl_->tabText(tab).toInt(&ok);
-    if (!ok || loop < 1 || loop > 64) return std::nullopt;
-    return loop;
-}
-
-int LoopEditor::shownTab() const { return tnShl_->indexOf(p1_->parentWidget()); }
-
-void LoopEditor::MShlsUpdate(int tab) {
+void LoopEditor::loadTab(int tab) {
     copy_->untickAll();
     copy_->SBoxUpdate(ws_.installedModules());
-    const std::optional<int> loop = loopOfTab(tab);
+    const std::optional<int> loop = tabNumber(tab);
     if (!loop) return;
     // Only user choices reach rgTSClick, so filling the controls writes nothing.
     showSettings(shownLoop(ws_.image(), *loop - 1));
-    QWidget* page = tnShl_->widget(tab);
-    if (p1_->parentWidget() != page) {
-        p1_->setParent(page);
-        p1_->move(0, 0);
-        p1_->show();
-    }
+    movePageTo(tab);
     copy_->box(*loop)->setEnabled(false);
     copy_->box(*loop)->setChecked(true);
 }
@@ -160,19 +137,12 @@ void LoopEditor::showSettings(const LoopSettings& s) {
                                            static_cast<qsizetype>(rules.delayCaption.size())));
 }
 
-void LoopEditor::MSEEPROMUpdate() {
-    if (!isShown()) return;
-    if (const std::optional<int> loop = loopOfTab(shownTab())) MSEEPROMUpdateS(*loop - 1);
+void LoopEditor::storeTab(int tab) {
+    if (const std::optional<int> loop = tabNumber(tab)) MSEEPROMUpdateS(*loop - 1);
 }
 
 void LoopEditor::MSEEPROMUpdateS(int index) {
     writeLoopRecord(ws_.image(), index, encodeLoopRecord(panelSettings()));
-}
-
-void LoopEditor::tnShlChange(int tab) {
-    // The notebook has already switched; the panel still sits on the tab left.
-    MSEEPROMUpdate();
-    MShlsUpdate(tab);
 }
 
 void LoopEditor::rgTSClick() {
@@ -181,14 +151,14 @@ void LoopEditor::rgTSClick() {
     showSettings(s);
 }
 
-void LoopEditor::Button1Click() {
+void LoopEditor::copyToTickedLoops() {
     for (int loop = 1; loop <= 64; ++loop)
         if (copy_->box(loop)->isChecked()) MSEEPROMUpdateS(loop - 1);
 }
 
 void LoopEditor::slotsChanged() {
     copy_->SBoxUpdate(ws_.installedModules());
-    if (isShown()) MShlsUpdate(tnShl_->currentIndex());
+    if (isShown()) loadTab(notebook()->currentIndex());
 }
 
 }  // namespace r4

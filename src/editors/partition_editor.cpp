@@ -2,21 +2,13 @@
 
 #include <QSignalBlocker>
 
+#include "editors/list_selection.h"
 #include "image/groups.h"
 #include "image/zones.h"
 
 namespace r4 {
 
-namespace {
-
-// The one selected item of a single-selection list, or null. The current item may differ:
-// a mouse press moves it before the selection follows.
-QListWidgetItem* selectedItem(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 PartitionEditor::PartitionEditor(Workspace& workspace, QWidget* parent)
     : EditorPanel(workspace, parent) {
@@ -32,11 +24,11 @@ PartitionEditor::PartitionEditor(Workspace& workspace, QWidget* parent)
     auto* create = new QPushButton("Создать раздел", this);
     create->setObjectName("Button10");
     create->setGeometry(8, 372, 120, 26);
-    connect(create, &QPushButton::clicked, this, [this] { Button10Click(); });
+    connect(create, &QPushButton::clicked, this, [this] { createPartition(); });
     auto* remove = new QPushButton("Удалить раздел", this);
     remove->setObjectName("Button11");
     remove->setGeometry(8, 404, 120, 26);
-    connect(remove, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deletePartition(); });
 
     auto* zones = new QGroupBox("Зоны, входящие в раздел", this);
     zones->setObjectName("GroupBox42");
@@ -48,18 +40,9 @@ PartitionEditor::PartitionEditor(Workspace& workspace, QWidget* parent)
     hide();
 }
 
-int PartitionEditor::selectedPartition() const {
-    const QListWidgetItem* item = selectedItem(lbRazdel_);
-    if (!item) return 0;
-    return item->text().toInt();
-}
+int PartitionEditor::selectedPartition() const { return selectedNumber(lbRazdel_); }
 
-void PartitionEditor::select(int row) {
-    const QSignalBlocker blocker(lbRazdel_);
-    lbRazdel_->setCurrentRow(row);
-}
-
-void PartitionEditor::open() {
+void PartitionEditor::open(const QString& /*module*/) {
     show();
     const Image& image = ws_.image();
     {
@@ -87,35 +70,21 @@ void PartitionEditor::qClick() {
     setPartitionFromZones(ws_.image(), partition, grid_->ticked(/*enabledOnly=*/true));
 }
 
-void PartitionEditor::Button10Click() {
-    std::vector<int> listed;
-    for (int row = 0; row < lbRazdel_->count(); ++row)
-        listed.push_back(lbRazdel_->item(row)->text().toInt());
-    const std::optional<int> number = firstUnlistedNumber(listed, kPartitionCount);
-    if (!number) return;
-    lbRazdel_->addItem(QString::number(*number));
-    select(lbRazdel_->count() - 1);
-    lbRazdelClick();
+void PartitionEditor::createPartition() {
+    if (addFirstUnlisted(lbRazdel_, kPartitionCount)) lbRazdelClick();
 }
 
-void PartitionEditor::Button11Click() {
+void PartitionEditor::deletePartition() {
     const int partition = selectedPartition();
     if (partition == 0) return;
-    const int row = lbRazdel_->row(selectedItem(lbRazdel_));
     setGroupMask(ws_.image(), 63 + partition, LoopMask{});
-    {
-        const QSignalBlocker blocker(lbRazdel_);
-        delete lbRazdel_->takeItem(row);
-    }
-    if (row > 0) {
-        select(row - 1);
-        lbRazdelClick();
-    } else if (lbRazdel_->count() == 0) {
+    const int next = removeSelectedRow(lbRazdel_);
+    if (next < 0) {
         emit reopenRequested();
-    } else {
-        select(0);
-        lbRazdelClick();
+        return;
     }
+    selectRowSilently(lbRazdel_, next);
+    lbRazdelClick();
 }
 
 }  // namespace r4

@@ -18,15 +18,15 @@ class PartitionEditor : public EditorPanel {
 
     // Lists the partitions that have loops and enables the boxes of the zones that have
     // loops; selects nothing. The main window clears the workspace first.
-    void open();
+    void open(const QString& module) override;
     // Ticks every zone that shares a loop with the selected partition; writes nothing.
     void lbRazdelClick();
     // A zone box was clicked: the selected partition becomes the loops of the ticked zones.
     void qClick();
     // "Создать раздел": the smallest unlisted number, selected, nothing written yet.
-    void Button10Click();
+    void createPartition();
     // "Удалить раздел": empties the selected partition and selects a neighbour.
-    void Button11Click();
+    void deletePartition();
 
     QListWidget* list() const { return lbRazdel_; }
     ZoneBoxGrid* boxes() const { return grid_; }
@@ -38,7 +38,6 @@ class PartitionEditor : public EditorPanel {
   private:
     // The selected partition number (1..32), or 0.
     int selectedPartition() const;
-    void select(int row);
 
     QListWidget* lbRazdel_;
     ZoneBoxGrid* grid_;

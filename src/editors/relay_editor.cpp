@@ -1,42 +1,41 @@
 #include "editors/relay_editor.h"
 
-#include <QSignalBlocker>
-
 #include "image/duration.h"
 #include "image/modules.h"
 #include "image/relay_modes.h"
 
 namespace r4 {
 
-RelayEditor::RelayEditor(Workspace& workspace, QWidget* parent) : EditorPanel(workspace, parent) {
+RelayEditor::RelayEditor(Workspace& workspace, QWidget* parent)
+    : TabbedRecordEditor(workspace, parent) {
     setObjectName("gbMR");
     setTitle("Режим работы для реле");
 
     // The notebook is as wide as the longest mode caption needs; the loop boxes stand
     // beside it in two columns.
-    tnRele_ = new QTabWidget(this);
-    tnRele_->setObjectName("tnRele");
-    tnRele_->setGeometry(6, 20, 594, 424);
-    for (int i = 0; i < 4; ++i) tnRele_->addTab(new QWidget, QString::number(i + 1));
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("tnRele");
+    tabs->setGeometry(6, 20, 594, 424);
+    for (int i = 0; i < 4; ++i) tabs->addTab(new QWidget, QString::number(i + 1));
 
-    PanelRele_ = new QWidget(tnRele_->widget(0));
-    PanelRele_->setObjectName("PanelRele");
-    PanelRele_->setGeometry(0, 0, 590, 396);
+    auto* page = new QWidget(tabs->widget(0));
+    page->setObjectName("PanelRele");
+    page->setGeometry(0, 0, 590, 396);
 
     QStringList modes;
     for (int mode = 0; mode < 16; ++mode) {
         const std::string_view caption = relayModeCaption(mode);
         modes << QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
     }
-    rgReleMode_ = new RadioGroup("rgReleMode", "Режим работы", modes, 1, PanelRele_);
+    rgReleMode_ = new RadioGroup("rgReleMode", "Режим работы", modes, 1, page);
     rgReleMode_->setGeometry(2, 2, 584, 300);
 
     QStringList times;
     for (std::uint8_t code : kOfferedDurations) times << QString::number(code);
-    rgReleTime_ = new RadioGroup("rgReleTime", "Время работы, сек.", times, 10, PanelRele_);
+    rgReleTime_ = new RadioGroup("rgReleTime", "Время работы, сек.", times, 10, page);
     rgReleTime_->setGeometry(2, 306, 584, 42);
 
-    auto* tamper = new QGroupBox(PanelRele_);
+    auto* tamper = new QGroupBox(page);
     tamper->setObjectName("gbTamper");
     tamper->setGeometry(2, 352, 584, 40);
     cbInternal_ = new QCheckBox("Контроль тампера МЦ-4", tamper);
@@ -53,56 +52,40 @@ RelayEditor::RelayEditor(Workspace& workspace, QWidget* parent) : EditorPanel(wo
     loops_->arrange(2, 34, 17);
     loops_->move(6, 18);
     const int buttonsAt = 18 + loops_->height() + 6;
-    Button4_ = new QPushButton("Выделить", driving);
-    Button4_->setObjectName("Button4");
-    Button4_->setGeometry(6, buttonsAt, 80, 26);
-    Button5_ = new QPushButton("Очистить", driving);
-    Button5_->setObjectName("Button5");
-    Button5_->setGeometry(90, buttonsAt, 80, 26);
+    auto* select = new QPushButton("Выделить", driving);
+    select->setObjectName("Button4");
+    select->setGeometry(6, buttonsAt, 80, 26);
+    auto* clear = new QPushButton("Очистить", driving);
+    clear->setObjectName("Button5");
+    clear->setGeometry(90, buttonsAt, 80, 26);
 
     rgReleMode_->setItemIndex(0);
     rgReleTime_->setItemIndex(0);
 
-    connect(Button4_, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5_, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(tnRele_, &QTabWidget::currentChanged, this, [this](int tab) { tnReleChange(tab); });
+    connect(select, &QPushButton::clicked, this, [this] { selectAllLoops(); });
+    connect(clear, &QPushButton::clicked, this, [this] { clearLoops(); });
+    setNotebook(tabs, page);
     hide();
 }
 
-void RelayEditor::ViewMRele(const QString& name) {
-    const std::optional<Module> module = parseModuleName(name.toStdString());
-    if (!module || module->type != ModuleType::Relay) return;
-    const int first = firstRelayOf(module->number);
-    for (int i = 0; i < 4; ++i) tnRele_->setTabText(i, QString::number(first + i));
+void RelayEditor::open(const QString& module) {
+    const std::optional<Module> relays = parseModuleName(module.toStdString());
+    if (!relays || relays->type != ModuleType::Relay) return;
+    const int first = firstRelayOf(relays->number);
+    for (int i = 0; i < 4; ++i) notebook()->setTabText(i, QString::number(first + i));
     show();
-    MRBoxUpdate();
-    // Selecting tab 0 must not write the panel into the relay of the tab left.
-    const QSignalBlocker suppress(tnRele_);
-    tnRele_->setCurrentIndex(0);
-    MReleUpdate(0);
+    resetLoopBoxes();
+    showFirstTab();
 }
 
 void RelayEditor::resetLoopBoxes() {
     loops_->untickAll();
-    for (int loop = 1; loop <= 64; ++loop) loops_->box(loop)->setEnabled(false);
+    loops_->setAllEnabled(false);
     loops_->SBoxUpdate(ws_.installedModules());
 }
 
-void RelayEditor::MRBoxUpdate() {
-    if (isShown()) resetLoopBoxes();
-}
-
-std::optional<int> RelayEditor::relayOfTab(int tab) const {
-    bool ok = false;
-    const int relay = tnRele_->tabText(tab).toInt(&ok);
-    if (!ok || relay < 1 || relay > 64) return std::nullopt;
-    return relay;
-}
-
-int RelayEditor::shownTab() const { return tnRele_->indexOf(PanelRele_->parentWidget()); }
-
-void RelayEditor::MReleUpdate(int tab) {
-    const std::optional<int> relay = relayOfTab(tab);
+void RelayEditor::loadTab(int tab) {
+    const std::optional<int> relay = tabNumber(tab);
     if (!relay) return;
     const RelaySettings s = decodeRelayRecord(ws_.image(), *relay - 1);
     rgReleMode_->setItemIndex(s.mode);
@@ -110,17 +93,11 @@ void RelayEditor::MReleUpdate(int tab) {
     cbExternal_->setChecked(s.blockTamper);
     rgReleTime_->setItemIndex(s.timeItem);
     for (int loop = 1; loop <= 64; ++loop) loops_->box(loop)->setChecked(s.loops.has(loop));
-    QWidget* page = tnRele_->widget(tab);
-    if (PanelRele_->parentWidget() != page) {
-        PanelRele_->setParent(page);
-        PanelRele_->move(0, 0);
-        PanelRele_->show();
-    }
+    movePageTo(tab);
 }
 
-void RelayEditor::MREEPROMUpdate() {
-    if (!isShown()) return;
-    if (const std::optional<int> relay = relayOfTab(shownTab())) MREEPROMUpdateS(*relay - 1);
+void RelayEditor::storeTab(int tab) {
+    if (const std::optional<int> relay = tabNumber(tab)) MREEPROMUpdateS(*relay - 1);
 }
 
 void RelayEditor::MREEPROMUpdateS(int index) {
@@ -128,37 +105,24 @@ void RelayEditor::MREEPROMUpdateS(int index) {
     s.mode = rgReleMode_->itemIndex();
     s.panelTamper = cbInternal_->isChecked();
     s.blockTamper = cbExternal_->isChecked();
-    LoopMask ticked;
-    LoopMask enabled;
-    for (int loop = 1; loop <= 64; ++loop) {
-        ticked.set(loop, loops_->box(loop)->isChecked());
-        enabled.set(loop, loops_->box(loop)->isEnabled());
-    }
-    s.loops = enabledAndTicked(ticked, enabled);
+    s.loops = loops_->ticked(/*enabledOnly=*/true);
     s.timeItem = rgReleTime_->itemIndex();
     encodeRelayRecord(ws_.image(), index, s);
 }
 
-void RelayEditor::tnReleChange(int tab) {
-    // The notebook has already switched; the panel still sits on the tab left.
-    MREEPROMUpdate();
-    MReleUpdate(tab);
-}
-
-void RelayEditor::Button4Click() {
+void RelayEditor::selectAllLoops() {
     if (!isShown()) return;
-    for (int loop = 1; loop <= 64; ++loop)
-        if (loops_->box(loop)->isEnabled()) loops_->box(loop)->setChecked(true);
+    loops_->tickEnabled();
     loops_->SBoxUpdate(ws_.installedModules());
 }
 
-void RelayEditor::Button5Click() {
+void RelayEditor::clearLoops() {
     if (isShown()) resetLoopBoxes();
 }
 
 void RelayEditor::slotsChanged() {
     loops_->SBoxUpdate(ws_.installedModules());
-    if (isShown()) MReleUpdate(tnRele_->currentIndex());
+    if (isShown()) loadTab(notebook()->currentIndex());
 }
 
 }  // namespace r4

@@ -58,24 +58,23 @@ SounderEditor::SounderEditor(Workspace& workspace, QWidget* parent)
     setObjectName("gbZO");
     setTitle("Звуковые оповещатели");
 
-    TabbedNotebook4_ = new QTabWidget(this);
-    TabbedNotebook4_->setObjectName("TabbedNotebook4");
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("TabbedNotebook4");
     for (int tab = 0; tab < kSounderCount; ++tab)
-        TabbedNotebook4_->addTab(buildTab(tab), QString::fromUtf8(kTabCaptions[tab]));
-    connect(TabbedNotebook4_, &QTabWidget::currentChanged, this,
-            [this](int tab) { TabbedNotebook4Change(tab); });
+        tabs_->addTab(buildTab(tab), QString::fromUtf8(kTabCaptions[tab]));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tabChanged(tab); });
 
     auto* loops = new QGroupBox("Управляется шлейфами", this);
     grid_ = new LoopBoxGrid("cbZO", loops);
     grid_->setFixedSize(grid_->size());
-    for (int loop = 1; loop <= 64; ++loop) grid_->box(loop)->setEnabled(false);
+    grid_->setAllEnabled(false);
     connect(grid_, &LoopBoxGrid::boxClicked, this, [this] { UpdateBeeperShlsEEPROM(); });
     auto* select = new QPushButton("Выделить", loops);
     select->setObjectName("Button6");
-    connect(select, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(select, &QPushButton::clicked, this, [this] { selectAllLoops(); });
     auto* clear = new QPushButton("Очистить", loops);
     clear->setObjectName("Button8");
-    connect(clear, &QPushButton::clicked, this, [this] { Button8Click(); });
+    connect(clear, &QPushButton::clicked, this, [this] { clearLoops(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -88,7 +87,7 @@ SounderEditor::SounderEditor(Workspace& workspace, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(TabbedNotebook4_, 1);
+    layout->addWidget(tabs_, 1);
     layout->addWidget(loops);
     hide();
 }
@@ -152,13 +151,13 @@ QWidget* SounderEditor::buildTab(int tab) {
     return page;
 }
 
-void SounderEditor::open() {
+void SounderEditor::open(const QString& /*module*/) {
     show();
     filling_ = true;
     UpdateBeeperBox();
     UpdateBeeperShlsBox(0);
     grid_->SBoxUpdate(ws_.installedModules());
-    TabbedNotebook4_->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
     filling_ = false;
 }
 
@@ -188,14 +187,12 @@ void SounderEditor::UpdateBeeperShlsBox(int tab) {
 
 void SounderEditor::UpdateBeeperShlsEEPROM() {
     if (filling_ || !isShown()) return;
-    const auto record = sounderRecordOfTab(TabbedNotebook4_->currentIndex());
+    const auto record = sounderRecordOfTab(tabs_->currentIndex());
     if (!record) return;
-    LoopMask mask;
-    for (int loop = 1; loop <= 64; ++loop) mask.set(loop, grid_->box(loop)->isChecked());
-    mask.write(ws_.image(), sounderRecordOffset(*record));
+    grid_->ticked(/*enabledOnly=*/false).write(ws_.image(), sounderRecordOffset(*record));
 }
 
-void SounderEditor::TabbedNotebook4Change(int tab) {
+void SounderEditor::tabChanged(int tab) {
     if (!filling_) UpdateBeeperShlsBox(tab);
 }
 
@@ -204,14 +201,13 @@ void SounderEditor::durationChosen(const DurationGroup& group, int item) {
     ws_.image().setByte(sounderDurationOffset(group.record, group.event), durationCode(item));
 }
 
-void SounderEditor::Button6Click() {
+void SounderEditor::selectAllLoops() {
     if (!isShown()) return;
-    for (int loop = 1; loop <= 64; ++loop)
-        if (grid_->box(loop)->isEnabled()) grid_->box(loop)->setChecked(true);
+    grid_->tickEnabled();
     UpdateBeeperShlsEEPROM();
 }
 
-void SounderEditor::Button8Click() {
+void SounderEditor::clearLoops() {
     if (!isShown()) return;
     grid_->untickAll();
     UpdateBeeperShlsEEPROM();

@@ -26,7 +26,7 @@ class SounderEditor : public EditorPanel {
     void slotsChanged() override { grid_->SBoxUpdate(ws_.installedModules()); }
 
     // Shows the editor filled from the records, on tab "Реле СЗО" (the workspace is clear).
-    void open();
+    void open(const QString& module) override;
     // Fills the duration groups and flag boxes of all four tabs; nothing while hidden.
     void UpdateBeeperBox();
     // Writes the flag boxes into the flag bytes, one bit at a time; nothing while hidden.
@@ -35,11 +35,12 @@ class SounderEditor : public EditorPanel {
     void UpdateBeeperShlsBox(int tab);
     // Stores the ticked loop boxes, disabled ones included, into the active tab's record.
     void UpdateBeeperShlsEEPROM();
-    void TabbedNotebook4Change(int tab);
-    void Button6Click();  // "Выделить"
-    void Button8Click();  // "Очистить"
-
-    LoopBoxGrid* grid() const { return grid_; }
+    // The user picked tab `tab`: the loop boxes show its record's mask.
+    void tabChanged(int tab);
+    // "Выделить": ticks the boxes of installed loop modules and stores them at once.
+    void selectAllLoops();
+    // "Очистить": unticks every box and stores at once.
+    void clearLoops();
 
   private:
     struct DurationGroup {
@@ -56,7 +57,7 @@ class SounderEditor : public EditorPanel {
     QWidget* buildTab(int tab);
     void durationChosen(const DurationGroup& group, int item);
 
-    QTabWidget* TabbedNotebook4_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     LoopBoxGrid* grid_ = nullptr;
     std::vector<DurationGroup> durations_;
     std::vector<FlagBox> flags_;

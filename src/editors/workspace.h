@@ -47,6 +47,10 @@ class EditorPanel : public QGroupBox {
     virtual void commitBeforeSave() {}
     // The slot buttons changed: enable the loop boxes of installed modules, redraw if shown.
     virtual void slotsChanged() {}
+    // Shows the editor filled from the image; `module` is the module name the editor area
+    // shows ("МШС3", "МР12", "МД2", "МС1"), empty for editors of no module. The main window
+    // has cleared the workspace first.
+    virtual void open(const QString& /*module*/) { show(); }
 
     // Shown inside the editor area, whatever the top-level window does.
     bool isShown() const { return !isHidden(); }

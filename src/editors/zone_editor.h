@@ -18,15 +18,15 @@ class ZoneEditor : public EditorPanel {
 
     // Lists the zones that have loops and shows the first; the main window clears the
     // workspace first.
-    void open();
+    void open(const QString& module) override;
     // Shows the selected zone's loops; writes nothing.
     void lbZonaClick();
     // A loop box was clicked: the selected zone is rewritten from the boxes.
     void ZoneClick();
     // "Создать зону": the smallest unlisted number, selected, nothing written yet.
-    void Button2Click();
+    void createZone();
     // "Удалить зону": empties the selected zone and selects a neighbour.
-    void Button7Click();
+    void deleteZone();
 
     void slotsChanged() override;
 
@@ -40,10 +40,9 @@ class ZoneEditor : public EditorPanel {
   private:
     // The selected zone number (1..64), or 0.
     int selectedZone() const;
-    void select(int row);
 
     QListWidget* lbZona_;
-    QGroupBox* GroupBox43_;
+    QGroupBox* loopsGroup_;
     LoopBoxGrid* grid_;
 };
 

@@ -4,36 +4,35 @@
 
 namespace r4 {
 
-Ttemp_meKD::Ttemp_meKD(QWidget* parent) : QLineEdit(parent) {
-    setObjectName("Ttemp_meKD");
-    setInputMask("9999;_");
-    setMaxLength(4);
-    QFont big = font();
-    big.setPixelSize(32);
-    setFont(big);
-    // Window-text digits on the button-face colour.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
-    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
-    setPalette(colours);
-    setGeometry(8, 16, 81, 45);
-}
-
-Ttemp_gbKD::Ttemp_gbKD(QWidget* parent) : QGroupBox(parent), Ftemp_meKD(new Ttemp_meKD(this)) {
+AccessCodeEditor::AccessCodeEditor(QWidget* parent)
+    : QGroupBox(parent), field_(new QLineEdit(this)) {
     setObjectName("Ttemp_gbKD");
     setTitle("Код доступа");
     setGeometry(0, 12, 97, 69);
-    Ftemp_meKD->setText("5938");
+
+    field_->setObjectName("Ttemp_meKD");
+    field_->setInputMask("9999;_");
+    field_->setMaxLength(4);
+    QFont big = field_->font();
+    big.setPixelSize(32);
+    field_->setFont(big);
+    // Window-text digits on the button-face colour.
+    QPalette colours = field_->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+    field_->setPalette(colours);
+    field_->setGeometry(8, 16, 81, 45);
+    field_->setText("5938");
     show();
 }
 
-void Ttemp_gbKD::FSetData(std::uint16_t word) {
-    Ftemp_meKD->setText(QString::fromStdString(accessCodeText(word)));
+void AccessCodeEditor::setCode(std::uint16_t word) {
+    field_->setText(QString::fromStdString(accessCodeText(word)));
 }
 
-std::uint16_t Ttemp_gbKD::FGetData() const {
+std::uint16_t AccessCodeEditor::code() const {
     // displayText keeps blank positions as '_', which packAccessCode refuses.
-    return packAccessCode(Ftemp_meKD->displayText().toStdString());
+    return packAccessCode(field_->displayText().toStdString());
 }
 
 }  // namespace r4

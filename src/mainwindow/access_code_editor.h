@@ -6,26 +6,20 @@
 
 namespace r4 {
 
-// The four-digit access-code field.
-class Ttemp_meKD : public QLineEdit {
-    Q_OBJECT
-  public:
-    explicit Ttemp_meKD(QWidget* parent);
-};
-
 // "Код доступа": built on demand in the editor area; the workspace clearing writes the
 // typed code back and destroys it.
-class Ttemp_gbKD : public QGroupBox {
+class AccessCodeEditor : public QGroupBox {
     Q_OBJECT
   public:
-    explicit Ttemp_gbKD(QWidget* parent);
+    explicit AccessCodeEditor(QWidget* parent);
 
     // Shows a code word as four hexadecimal digits; the mask keeps only what it accepts.
-    void FSetData(std::uint16_t word);
+    void setCode(std::uint16_t word);
     // The typed code packed one digit a nibble; 0 when a position is blank.
-    std::uint16_t FGetData() const;
+    std::uint16_t code() const;
 
-    Ttemp_meKD* Ftemp_meKD;
+  private:
+    QLineEdit* field_;  // the four-digit code
 };
 
 }  // namespace r4

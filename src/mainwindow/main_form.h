@@ -18,12 +18,14 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 
 namespace r4 {
 
+class AccessCodeEditor;
 class AccessModuleEditor;
 class ExternalModulesEditor;
 class KeyEditor;
@@ -36,9 +38,15 @@ class LineEditor;
 class LoopEditor;
 class RelayEditor;
 class SounderEditor;
-class Ttemp_gbKD;
+struct MenuRow;
+
+// The editor area's caption while no module is open.
+inline constexpr const char* kAreaCaption = "Параметры";
 
 // The one main window: menus, slot strip, editor area, and the configuration image.
+// main_form.cpp holds the workspace (clearing, opening editors, slots, the exchange guard);
+// main_form_layout.cpp builds the widgets; main_menu.cpp holds the menu table and the
+// handlers of its entries.
 class TR4irevMainForm : public QMainWindow, public Workspace {
     Q_OBJECT
   public:
@@ -56,6 +64,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void ClearDesktop();
     // The absent-module purge over the modules the slot buttons show.
     void ClearSheet();
+    // Clears the workspace, then opens `editor`; `module` is the module it edits, if any.
+    void openEditor(EditorPanel* editor, const QString& module = {});
     // Open the editor for a module name ("МШС3", "МР12", "МДВ2", ...).
     void Parameter(const QString& name);
     void mClick(const QString& caption);
@@ -65,10 +75,13 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void bntSlotsUpdate();
     // Every slot button shows its number, then the modules of the slot table.
     void relabelSlots();
+    void btnSlotContextPopup(int slot, const QPoint& globalPos);
+    void miClick(QAction* entry);
 
     // Loads a settings file as the "Прочитать с  диска" entry does after its dialog.
     void loadSettings(const QString& path);
 
+    // Menu entries (main_menu.cpp).
     void mnLoadClick();
     void mnSaveClick();
     void mnEEPROMClick();
@@ -79,21 +92,11 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void COM_Click(int n);  // COM_1Click .. COM_9Click
     void ComSelectClick();
     void mmKodDostupaClick();
-    void mExtClick();
-    void mGRZonaClick();
-    void mGRRazdelClick();
-    void mGRSZonaClick();
-    void mZOClick();
-    void mShlsClick();
-    void mReleClick();
-    void mUDClick();
-    void MLineClick();
-    void btnSlotContextPopup(int slot, const QPoint& globalPos);
-    void miClick(QAction* entry);
     void keyAddClick();
-    void N22Click();
-    void N16Click();
-    void N1Click();
+    // "Переписать из пульта ввода".
+    void copyKeysFromKeypad();
+    // "Ввести код": the code dialog.
+    void enterKeyCode();
     // Clears the workspace, then shows the key `id` in the key editor, adding it if new.
     void ViewKeyParameter(const KeyId& id);
     void mArjClick();
@@ -102,20 +105,18 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
 
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
     QMenu* slotPopup() const { return pmSlots_; }
-    Ttemp_gbKD* accessCodeEditor() const { return accessCodeEditor_; }
+    AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
     TKeyForm* keyForm() const { return keyForm_; }
-    int rememberedSlot() const { return rememberedSlot_; }
 
   private:
+    friend std::vector<MenuRow> menuTable();
+
     void buildLayout();
     void buildMenus();
     void buildSlotPopup();
-    QAction* addEntry(QMenu* menu, const QString& caption, const char* name,
-                      std::function<void()> handler);
     void addEditor(EditorPanel* editor);
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
-    void enableModuleEntries(QMenu* menu);
     // Runs an exchange with the panel with the menus and slot buttons disabled, so a second
     // exchange cannot interleave its bytes with this one.
     void exchange(const std::function<void()>& run);
@@ -129,17 +130,15 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     TComPort ComPort_;
     ComPortChoice comChoice_;
 
-    QWidget* gbParameter_ = nullptr;
+    QGroupBox* gbParameter_ = nullptr;
     QProgressBar* progress_ = nullptr;
     std::array<QPushButton*, 20> slotButtons_{};
     QCheckBox* cbAvtovziatie_ = nullptr;
     QCheckBox* cbDisableRero_ = nullptr;
     QCheckBox* cbDisableAC_ = nullptr;
     QMenu* pmSlots_ = nullptr;
-    QMenu* mShls_ = nullptr;
-    QMenu* mRele_ = nullptr;
-    QMenu* mUD_ = nullptr;
-    QMenu* MLine_ = nullptr;
+    QMenu* comMenu_ = nullptr;
+    QWidget* slotStrip_ = nullptr;
 
     std::vector<EditorPanel*> editors_;
     ExternalModulesEditor* gbExt_ = nullptr;
@@ -154,15 +153,14 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     KeyList* gbKey_ = nullptr;
     KeyEditor* gbSKey_ = nullptr;
     TKeyForm* keyForm_ = nullptr;
-    Ttemp_gbKD* accessCodeEditor_ = nullptr;
+    AccessCodeEditor* accessCodeEditor_ = nullptr;
+    // The slot whose popup was opened last: the slot a popup entry acts on.
     int rememberedSlot_ = 0;
 
     // Built with the progress bar, after the layout.
     std::unique_ptr<ComPortLink> portLink_;
     std::unique_ptr<GuiLinkEnvironment> linkEnv_;
     std::unique_ptr<PanelLink> link_;
-    QMenu* comMenu_ = nullptr;
-    QWidget* slotStrip_ = nullptr;
 };
 
 }  // namespace r4

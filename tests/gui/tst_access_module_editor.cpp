@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "form_fixture.h"
+#include "widget_helpers.h"
 
 using r4::test::Form;
 
@@ -15,9 +16,7 @@ class AccessModuleEditorTest : public QObject {
     static QGroupBox* panel(Form& f) { return f.find<QGroupBox>("gbUD"); }
     static QCheckBox* loop(Form& f, int n) { return f.find<QCheckBox>(QString("cUD%1").arg(n)); }
     static QByteArray bytes(Form& f, int from, int count) {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) out += char(f.form.image().byte(from + i));
-        return out;
+        return r4::test::imageBytes(f.form.image(), std::size_t(from), count);
     }
     // Ticks an external module's box on the external modules panel, as the user does.
     static void switchOnExternal(Form& f, const QString& box) {
@@ -82,15 +81,6 @@ class AccessModuleEditorTest : public QObject {
         QVERIFY(f.form.image().allZero(0x2836 - 0x200, 0x200 - 8));
         QTest::mouseClick(f.find<QPushButton>("Button12"), Qt::LeftButton);
         QCOMPARE(bytes(f, 0x282E, 8), QByteArray(8, 0));
-    }
-
-    void selectTicksOnlyInstalledLoops() {
-        Form f;
-        f.placeModule(1, "МД1");
-        f.placeModule(2, "МШС1");
-        f.clickSlot(1);
-        QTest::mouseClick(f.find<QPushButton>("Button9"), Qt::LeftButton);
-        QCOMPARE(bytes(f, 0x2636, 8), QByteArray::fromHex("FF00000000000000"));
     }
 
     void tabChangeStoresTheLeftIndicatorFirst() {

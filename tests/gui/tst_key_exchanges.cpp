@@ -25,13 +25,6 @@ class KeyExchangesTest : public QObject {
     QTemporaryDir dir;
     r4::test::PanelSim sim;
 
-    // Starts panel-sim with `args` and points COM1 at its line.
-    void startSimulator(const QStringList& args) {
-        if (!r4::test::PanelSim::available()) QSKIP("R4IREV_BIN_DIR is not set");
-        const QString error = sim.start(args);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
-
     // Keys in the slots the keypad copy must leave alone.
     static void putBystanders(r4::Image& image) {
         for (int slot : {959, 972, 973, 974, 987, 988, 989})
@@ -49,7 +42,7 @@ class KeyExchangesTest : public QObject {
 
     // A key as printed on an iButton: family 01, code EB 45 0D 03 00 00, CRC AE.
     void addReadsAKeyFromTheReader() {
-        startSimulator({"--key", "01EB450D030000AE"});
+        R4_START_SIMULATOR(sim, "--key", "01EB450D030000AE");
         Form f;
         f.form.show();
         f.trigger("keyAdd");
@@ -77,7 +70,7 @@ class KeyExchangesTest : public QObject {
     // The role of the key shown before goes to that key when the read starts, and only
     // then: a file loaded in between keeps its own group byte in that slot.
     void readCommitsTheRoleOfTheKeyShownBefore() {
-        startSimulator({"--key", "01EB450D030000AE"});
+        R4_START_SIMULATOR(sim, "--key", "01EB450D030000AE");
         Form f;
         f.form.show();
         f.placeModule(1, "МШС1");
@@ -120,7 +113,7 @@ class KeyExchangesTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(block);
         file.close();
-        startSimulator({"--keypad", file.fileName(), "--keypad-delay", "0"});
+        R4_START_SIMULATOR(sim, "--keypad", file.fileName(), "--keypad-delay", "0");
 
         Form f;
         putBystanders(f.form.image());
@@ -159,7 +152,7 @@ class KeyExchangesTest : public QObject {
     void keypadCopyFailuresStoreNothing() {
         QFETCH(QStringList, args);
         QFETCH(QStringList, messages);
-        startSimulator(args);
+        R4_START_SIMULATOR(sim, args);
         Form f;
         putBystanders(f.form.image());
         const r4::Image before = f.form.image();

@@ -49,7 +49,7 @@ class LinkedZonesTest : public QObject {
         QList<int> enabled() { return boxes(&QCheckBox::isEnabled); }
         // Ticks the zones linked to zone 1 and moves on to zone 2.
         void linkZone1To2And3() {
-            form.mGRSZonaClick();
+            form.findChild<QAction*>("mGRSZona")->trigger();
             QTest::mouseClick(w(2), Qt::LeftButton);
             QTest::mouseClick(w(3), Qt::LeftButton);
             clickRow(list(), 1);

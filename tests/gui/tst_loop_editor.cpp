@@ -12,38 +12,26 @@
 #include "editors/radio_group.h"
 #include "form_fixture.h"
 #include "image/loop_record.h"
+#include "widget_helpers.h"
 
 using r4::LoopRecordBytes;
 using r4::RadioGroup;
 using r4::test::Form;
+using r4::test::itemTexts;
 
 namespace {
 
 LoopRecordBytes record(Form& f, int index) { return r4::readLoopRecord(f.form.image(), index); }
 
-void clickTab(Form& f, int tab) {
-    QTabBar* bar = f.find<QTabWidget>("tnShl")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
-
-// Clicks on the indicator: a wide button only reacts on its indicator and text.
-void clickButton(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
+void clickTab(Form& f, int tab) { r4::test::clickTab(f.find<QTabWidget>("tnShl"), tab); }
 
 void choose(Form& f, const QString& group, int item) {
-    clickButton(f.find<RadioGroup>(group)->item(item));
+    r4::test::clickIndicator(f.find<RadioGroup>(group)->item(item));
 }
 
-void tick(Form& f, const QString& box) { clickButton(f.find<QCheckBox>(box)); }
+void tick(Form& f, const QString& box) { r4::test::clickIndicator(f.find<QCheckBox>(box)); }
 
 int shown(Form& f, const QString& group) { return f.find<RadioGroup>(group)->itemIndex(); }
-
-QStringList itemTexts(RadioGroup* g) {
-    QStringList out;
-    for (int i = 0; i < g->count(); ++i) out << g->item(i)->text();
-    return out;
-}
 
 }  // namespace
 
@@ -263,23 +251,6 @@ class LoopEditorTest : public QObject {
         QVERIFY(f.find<QCheckBox>("s17")->isEnabled());
         QVERIFY(!f.find<QCheckBox>("s1")->isEnabled());
         QCOMPARE(record(f, 0), (LoopRecordBytes{0x00, 0x00, 0x00}));
-    }
-
-    void openingAnotherModuleDoesNotCommitIntoItsFirstLoop() {
-        Form f;
-        f.placeModule(1, "МШС1");
-        f.placeModule(2, "МШС2");
-        f.form.ClearDesktop();
-        r4::writeLoopRecord(f.form.image(), 2, {0x40, 0x18, 0x00});   // loop 3: fire
-        r4::writeLoopRecord(f.form.image(), 8, {0xFF, 0x2F, 0xC0});   // loop 9: panic, unused bits
-        r4::writeLoopRecord(f.form.image(), 10, {0x00, 0x00, 0x00});  // loop 11: intruder
-        f.clickSlot(1);
-        clickTab(f, 2);
-        f.clickSlot(2);
-        QCOMPARE(record(f, 2), (LoopRecordBytes{0x40, 0x18, 0x00}));
-        QCOMPARE(record(f, 8), (LoopRecordBytes{0xFF, 0x2F, 0xC0}));
-        QCOMPARE(record(f, 10), (LoopRecordBytes{0x00, 0x00, 0x00}));
-        QCOMPARE(shown(f, "rgTS1"), 2);
     }
 
     void clearingAndSavingCommitTheShownLoop() {

@@ -44,7 +44,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
         QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
         QCOMPARE(f.form.slotButton(20)->text(), QString("20"));
-        QCOMPARE(f.form.slotButton(20)->geometry(), QRect(4 + 39 * 19, 12, 39, 20));
+        QCOMPARE(f.form.slotButton(1)->geometry(), QRect(4, 12, 39, 20));
+        QCOMPARE(f.form.slotButton(20)->geometry(), QRect(745, 12, 39, 20));
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("Параметры"));
         QCOMPARE(f.find<QAction>("mExt")->text(), QString("Внешнние модули"));
         QCOMPARE(f.find<QAction>("mnLoad")->text(), QString("Прочитать с  диска"));

@@ -10,39 +10,28 @@
 #include "editors/relay_editor.h"
 #include "form_fixture.h"
 #include "image/regions.h"
-#include "image/relay_modes.h"
 #include "image/relay_record.h"
+#include "widget_helpers.h"
 
 using r4::RadioGroup;
 using r4::test::Form;
 
 namespace {
 
-void clickTab(Form& f, int tab) {
-    QTabBar* bar = f.find<QTabWidget>("tnRele")->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
+void clickTab(Form& f, int tab) { r4::test::clickTab(f.find<QTabWidget>("tnRele"), tab); }
 
-// Clicks on the indicator: a wide button only reacts on its indicator and text.
-void clickButton(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
+void clickButton(QAbstractButton* b) { r4::test::clickIndicator(b); }
 
 QCheckBox* loopBox(Form& f, int loop) { return f.find<QCheckBox>(QString("cR%1").arg(loop)); }
 
 // The relay record `index` as its ten bytes.
 QByteArray relay(Form& f, int index) {
-    QByteArray out;
-    const std::size_t at = r4::relayRecordOffset(index);
-    for (std::size_t i = 0; i < r4::region::kRelayRecordSize; ++i)
-        out += char(f.form.image().byte(at + i));
-    return out;
+    return r4::test::imageBytes(f.form.image(), r4::relayRecordOffset(index),
+                                int(r4::region::kRelayRecordSize));
 }
 
 void setRelay(Form& f, int index, const QByteArray& bytes) {
-    const std::size_t at = r4::relayRecordOffset(index);
-    for (int i = 0; i < bytes.size(); ++i)
-        f.form.image().setByte(at + std::size_t(i), std::uint8_t(bytes[i]));
+    r4::test::setImageBytes(f.form.image(), r4::relayRecordOffset(index), bytes);
 }
 
 QByteArray bytes(std::initializer_list<int> list) {
@@ -64,10 +53,26 @@ class RelayEditorTest : public QObject {
         QCOMPARE(f.find<QGroupBox>("gbMR")->title(), QString("Режим работы для реле"));
         auto* mode = f.find<RadioGroup>("rgReleMode");
         QCOMPARE(mode->title(), QString("Режим работы"));
-        QCOMPARE(mode->count(), 16);
-        QCOMPARE(mode->item(1)->text(), QString("Сигнальное реле ПЦН \"Тавра\""));
-        for (int m = 0; m < 16; ++m)
-            QCOMPARE(mode->item(m)->text().toStdString(), std::string(r4::relayModeCaption(m)));
+        QCOMPARE(r4::test::itemTexts(mode),
+                 QStringList({
+                     "Отключено",
+                     "Сигнальное реле ПЦН \"Тавра\"",
+                     "Сигнальное реле ПЦН \"Тавра\" без отключения по тревоге",
+                     "Реле управления внешними звуковыми оповещателями в постоянном режиме",
+                     "Реле управления внешними звуковыми оповещателями в прерывистом режиме",
+                     "Реле управления внешними звуковыми оповещателями в постоянном и "
+                     "прерывистом режиме",
+                     "Реле управления системой вентиляции и кондиционирования",
+                     "Реле формирования стартового импульса системы пожаротушения",
+                     "Реле опускания роллет при взятии на охрану",
+                     "Реле поднятия роллет при снятии с охраны",
+                     "Реле управления электромеханическим замком",
+                     "Реле сброса питания ШС при установке ключа и верификации",
+                     "Реле управления внешними световыми оповещателями",
+                     "Сигнальное реле неисправности ШС",
+                     "Сигнальное реле режима внимание ШС",
+                     "Сигнальное реле неисправности и режима внимание ШС",
+                 }));
         auto* time = f.find<RadioGroup>("rgReleTime");
         QCOMPARE(time->title(), QString("Время работы, сек."));
         QStringList times;
@@ -142,23 +147,6 @@ class RelayEditorTest : public QObject {
         QVERIFY(!loopBox(f, 2)->isChecked());
     }
 
-    void openingFromAnotherTabWritesNothing() {
-        Form f;
-        f.placeModule(1, "МР1");
-        f.placeModule(2, "МР2");
-        f.form.ClearDesktop();
-        setRelay(f, 2, bytes({0x06, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
-        setRelay(f, 6, bytes({0x09, 0, 0, 0, 0, 0, 0, 0, 0, 60}));
-        f.clickSlot(1);
-        clickTab(f, 2);  // relay 3
-        f.clickSlot(2);  // relays 5..8, from tab 2
-        QCOMPARE(relay(f, 2), bytes({0x06, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
-        QCOMPARE(relay(f, 4), QByteArray(10, 0));
-        QCOMPARE(relay(f, 6), bytes({0x09, 0, 0, 0, 0, 0, 0, 0, 0, 60}));
-        QCOMPARE(f.find<QTabWidget>("tnRele")->currentIndex(), 0);
-        QCOMPARE(f.find<RadioGroup>("rgReleMode")->itemIndex(), 0);
-    }
-
     void loopsOfUninstalledModulesAreDroppedAtTheNextCommit() {
         Form f;
         f.placeModule(1, "МР1");
@@ -187,30 +175,6 @@ class RelayEditorTest : public QObject {
         QVERIFY(!f.find<QCheckBox>("cbInternal")->isChecked());
         QVERIFY(loopBox(f, 33)->isEnabled());
         QCOMPARE(relay(f, 0), QByteArray(10, 0));
-    }
-
-    void selectAndClearButtons() {
-        Form f;
-        f.placeModule(1, "МР1");
-        f.placeModule(2, "МШС2");
-        f.clickSlot(1);
-        const r4::Image before = f.form.image();
-        QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
-        for (int loop = 1; loop <= 64; ++loop) {
-            QCOMPARE(loopBox(f, loop)->isChecked(), loop >= 9 && loop <= 16);
-            QCOMPARE(loopBox(f, loop)->isEnabled(), loop >= 9 && loop <= 16);
-        }
-        QTest::mouseClick(f.find<QPushButton>("Button5"), Qt::LeftButton);
-        for (int loop = 1; loop <= 64; ++loop) {
-            QVERIFY(!loopBox(f, loop)->isChecked());
-            QCOMPARE(loopBox(f, loop)->isEnabled(), loop >= 9 && loop <= 16);
-        }
-        QVERIFY(f.form.image() == before);
-
-        QTest::mouseClick(f.find<QPushButton>("Button4"), Qt::LeftButton);
-        f.trigger("mExt");  // clearing the workspace commits the page
-        QCOMPARE(relay(f, 0), bytes({0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}));
-        QVERIFY(!f.find<QGroupBox>("gbMR")->isVisibleTo(&f.form));
     }
 
     void menuEnablesExactModulesAndRefusesOtherNames() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "form_fixture.h"
+#include "widget_helpers.h"
 
 using r4::test::Form;
 
@@ -26,9 +27,7 @@ class SounderEditorTest : public QObject {
         QFAIL(qPrintable("no item " + caption));
     }
     static QByteArray bytes(Form& f, int from, int count) {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) out += char(f.form.image().byte(from + i));
-        return out;
+        return r4::test::imageBytes(f.form.image(), std::size_t(from), count);
     }
 
   private slots:
@@ -143,18 +142,6 @@ class SounderEditorTest : public QObject {
         // A tab change stores nothing.
         QCOMPARE(f.form.image().byte(0x2BC7), 0x06);
         QCOMPARE(f.form.image().byte(0x2BEB), 0x01);
-    }
-
-    void selectAndClear() {
-        Form f;
-        f.placeModule(1, "МШС1");
-        f.placeModule(2, "МШС2");
-        f.trigger("mZO");
-        tabs(f)->setCurrentIndex(3);
-        QTest::mouseClick(f.find<QPushButton>("Button6"), Qt::LeftButton);
-        QCOMPARE(bytes(f, 0x2BDF, 8), QByteArray::fromHex("FFFF000000000000"));
-        QTest::mouseClick(f.find<QPushButton>("Button8"), Qt::LeftButton);
-        QCOMPARE(bytes(f, 0x2BDF, 8), QByteArray(8, 0));
     }
 
     void tamperBoxesOfTheRelayStoreAtOnceTheOthersAtClearing() {

@@ -21,13 +21,6 @@ class TransfersTest : public QObject {
     QTemporaryDir dir;
     r4::test::PanelSim sim;
 
-    // Starts panel-sim with `args` and points COM1 at its line.
-    void startSimulator(const QStringList& args) {
-        if (!r4::test::PanelSim::available()) QSKIP("R4IREV_BIN_DIR is not set");
-        const QString error = sim.start(args);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
-
   private slots:
     void init() { QDir::setCurrent(dir.path()); }
     void cleanup() { sim.stop(); }
@@ -42,7 +35,7 @@ class TransfersTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(panel);
         file.close();
-        startSimulator({"--image", file.fileName()});
+        R4_START_SIMULATOR(sim, "--image", file.fileName());
 
         Form f;
         f.trigger("mExt");
@@ -61,7 +54,7 @@ class TransfersTest : public QObject {
     }
 
     void chipReadWithoutAnswerLeavesTheImage() {
-        startSimulator({"--silent", "R"});
+        R4_START_SIMULATOR(sim, "--silent", "R");
         Form f;
         f.form.image().setByte(0x100, 0x77);
         f.trigger("mnRead");

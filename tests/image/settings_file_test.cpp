@@ -13,22 +13,15 @@
 
 #include "image/access_code.h"
 #include "image/regions.h"
+#include "temporary_dir.h"
 
 namespace r4 {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string writeBytes(const std::string& name, std::size_t size, std::uint8_t fill,
                            std::uint16_t code = 0) {
         std::string bytes(size, static_cast<char>(fill));
@@ -40,8 +33,6 @@ class SettingsFile : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(SettingsFile, ShortMissingAndLongFiles) {

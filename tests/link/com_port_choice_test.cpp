@@ -9,23 +9,16 @@
 #include <system_error>
 
 #include "serial/com_port.h"
+#include "temporary_dir.h"
 
 namespace r4 {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ComPortChoiceTest : public testing::Test {
+class ComPortChoiceTest : public test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-com-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ini_ = dir_ / "R4irev.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ini_ = dir_ / "R4irev.ini"; }
 
     void writeIni(const std::string& text) { std::ofstream(ini_, std::ios::binary) << text; }
     std::optional<std::string> readIni() const {
@@ -34,7 +27,6 @@ class ComPortChoiceTest : public testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir_;
     fs::path ini_;
 };
 

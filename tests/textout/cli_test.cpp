@@ -16,6 +16,7 @@
 
 #include "fixtures.h"
 #include "image/settings_file.h"
+#include "temporary_dir.h"
 #include "textout/archive.h"
 #include "textout/loaded_image.h"
 #include "textout/report.h"
@@ -68,23 +69,13 @@ r4::Image sample(std::uint16_t code) {
     return image;
 }
 
-class Cli : public testing::Test {
+class Cli : public r4::test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-cli-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string save(const r4::Image& image, const std::string& name = "panel.k4") {
         const fs::path path = dir_ / name;
         EXPECT_EQ(r4::saveSettingsFile(path.string(), image), "");
         return path.string();
     }
-    fs::path dir_;
 };
 
 // No arguments, the toolkit's options and one existing settings file start the window.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "temporary_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,19 +21,8 @@ std::string readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TextFile : public testing::Test {
+class TextFile : public r4::test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-textfile-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
     // Files in the folder other than `keep`: a failed write must leave no temporary behind.
     std::vector<std::string> strayFiles(const std::string& keep = {}) const {
         std::vector<std::string> names;
@@ -39,7 +30,6 @@ class TextFile : public testing::Test {
             if (e.path().filename() != keep) names.push_back(e.path().filename().string());
         return names;
     }
-    fs::path dir_;
 };
 
 TEST(Cp1251, ConvertsCyrillicAndEndsEveryLineWithCrLf) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QtGlobal>
 
 namespace r4::test {
@@ -38,4 +39,25 @@ class PanelSim {
     QProcess process_;
 };
 
+// What starting the simulator came to; the test decides what follows.
+struct SimStart {
+    bool unavailable = false;  // no simulator built: the test is skipped
+    QString error;             // it did not start: the test fails
+};
+
+inline SimStart startSimulator(PanelSim& sim, const QStringList& args) {
+    if (!PanelSim::available()) return {true, {}};
+    return {false, sim.start(args)};
+}
+
 }  // namespace r4::test
+
+// Starts the simulator with the arguments that follow `sim`, in a test function: skips the
+// test when the simulator is not built and fails it when the simulator does not start.
+#define R4_START_SIMULATOR(sim, ...)                                   \
+    do {                                                               \
+        const r4::test::SimStart started =                             \
+            r4::test::startSimulator((sim), QStringList{__VA_ARGS__}); \
+        if (started.unavailable) QSKIP("R4IREV_BIN_DIR is not set");   \
+        QVERIFY2(started.error.isEmpty(), qPrintable(started.error));  \
+    } while (false)

@@ -1,0 +1,286 @@
+// The menu tree as one table, and the handlers of its entries.
+#include "mainwindow/main_menu.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+
+#include "editors/external_modules_editor.h"
+#include "editors/key_editor.h"
+#include "editors/key_form.h"
+#include "editors/key_list.h"
+#include "editors/linked_zone_editor.h"
+#include "editors/loop_editor.h"
+#include "editors/partition_editor.h"
+#include "editors/sounder_editor.h"
+#include "editors/zone_editor.h"
+#include "image/regions.h"
+#include "image/settings_file.h"
+#include "mainwindow/access_code_editor.h"
+#include "mainwindow/main_form.h"
+#include "textout/archive.h"
+#include "textout/report.h"
+#include "textout/text_file.h"
+
+namespace r4 {
+
+namespace {
+
+const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4(*.k4)");
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+using Form = TR4irevMainForm;
+using Run = std::function<void(Form&)>;
+
+MenuRow menu(const QString& caption, const QString& name, Run opened = {},
+             const QString& tip = {}) {
+    return {MenuRow::Menu, caption, name, std::move(opened), {}, tip};
+}
+MenuRow entry(const QString& caption, const QString& name, Run run,
+              std::function<bool(const Form&)> enabled = {}) {
+    return {MenuRow::Entry, caption, name, std::move(run), std::move(enabled), {}};
+}
+MenuRow barEntry(const QString& caption, const QString& name, Run run, const QString& tip = {}) {
+    return {MenuRow::BarEntry, caption, name, std::move(run), {}, tip};
+}
+
+// A module menu: one entry a module of `type`, enabled while a slot shows that module.
+void addModuleEntries(std::vector<MenuRow>& rows, ModuleType type, const QString& namePrefix) {
+    for (const Module& m : allModules())
+        if (m.type == type) {
+            const QString caption = q(m.name());
+            rows.push_back(entry(
+                caption, namePrefix + QString::number(m.number),
+                [caption](Form& f) { f.mClick(caption); },
+                [caption](const Form& f) {
+                    return f.installedModules().has(caption.toStdString());
+                }));
+        }
+}
+
+}  // namespace
+
+std::vector<MenuRow> menuTable() {
+    // Clears the workspace, then opens the editor the form holds in `editor`.
+    auto opens = [](auto Form::*editor) { return [editor](Form& f) { f.openEditor(f.*editor); }; };
+
+    std::vector<MenuRow> rows = {
+        barEntry("Код доступа", "mmKodDostupa", &Form::mmKodDostupaClick,
+                 "Код доступа к программированию прибора"),
+        menu("COM-порт", "ComSelect", &Form::ComSelectClick,
+             "Выбор COM-порта, к которому подключен МВ-4."),
+    };
+    for (int n = 1; n <= 9; ++n) {
+        MenuRow com = entry(QStringLiteral("COM%1").arg(n), QStringLiteral("COM_%1").arg(n),
+                            [n](Form& f) { f.COM_Click(n); });
+        com.checkable = true;
+        rows.push_back(std::move(com));
+    }
+    rows.insert(rows.end(), {
+                                menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
+                                entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
+                                entry("Записать на диск", "mnSave", &Form::mnSaveClick),
+                                entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
+                                entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
+                                entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
+                                entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
+                                menu("МШС", "mShls"),
+                            });
+    addModuleEntries(rows, ModuleType::Loop, "mmiShl");
+    rows.push_back(menu("МР", "mRele"));
+    addModuleEntries(rows, ModuleType::Relay, "mmiRele");
+    rows.push_back(menu("МД(В)", "mUD"));
+    addModuleEntries(rows, ModuleType::Access, "mmiUD");
+    for (int n = 1; n <= 4; ++n) {
+        const QString caption = QStringLiteral("МДВ%1").arg(n);
+        // An external access module is chosen on the external modules panel, not in a slot.
+        rows.push_back(entry(
+            caption, QStringLiteral("mmiUDV%1").arg(n), [caption](Form& f) { f.mClick(caption); },
+            [n](const Form& f) { return f.gbExt_->mdvTicked(n); }));
+    }
+    rows.push_back(menu("МС", "MLine"));
+    addModuleEntries(rows, ModuleType::Line, "mmiLine");
+    rows.insert(rows.end(),
+                {
+                    barEntry("ЗО", "mZO", opens(&Form::gbZO_)),
+                    barEntry("Внешнние модули", "mExt", opens(&Form::gbExt_)),
+                    menu("Группы ШС", "mGR"),
+                    entry("Зоны", "mGRZona", opens(&Form::gbZona_)),
+                    entry("Разделы", "mGRRazdel", opens(&Form::gbRazdel_)),
+                    entry("Связанные зоны", "mGRSZona", opens(&Form::gbSS_)),
+                    menu("Ключи", "mKeys"),
+                    entry("Добавить", "keyAdd", &Form::keyAddClick),
+                    entry("Редактировать", "N22", opens(&Form::gbKey_)),
+                    entry("Переписать из пульта ввода", "N16", &Form::copyKeysFromKeypad),
+                    entry("Ввести код", "N1", &Form::enterKeyCode),
+                    barEntry("Архив", "mArj", &Form::mArjClick),
+                    barEntry("Отчет", "mR", &Form::mRClick),
+                    barEntry("Выход", "mnExit", &Form::mnExitClick),
+                });
+    return rows;
+}
+
+void TR4irevMainForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    // Narrow items, so the whole menu tree fits the fixed window width.
+    bar->setStyleSheet(
+        "QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
+
+    QMenu* current = nullptr;
+    // The enabling rules of the entries of `current`, asked as it opens.
+    using Rules = std::vector<std::pair<QAction*, std::function<bool()>>>;
+    std::shared_ptr<Rules> rules;
+    for (MenuRow& row : menuTable()) {
+        Run run = std::move(row.run);
+        if (row.kind == MenuRow::Menu) {
+            current = bar->addMenu(row.caption);
+            current->setObjectName(row.name);
+            current->menuAction()->setStatusTip(row.statusTip);
+            rules = std::make_shared<Rules>();
+            connect(current, &QMenu::aboutToShow, this, [this, run, rules] {
+                guarded([&] {
+                    if (run) run(*this);
+                    for (const auto& [action, rule] : *rules) action->setEnabled(rule());
+                });
+            });
+            continue;
+        }
+        QAction* action = row.kind == MenuRow::BarEntry ? bar->addAction(row.caption)
+                                                        : current->addAction(row.caption);
+        action->setObjectName(row.name);
+        action->setStatusTip(row.statusTip);
+        action->setCheckable(row.checkable);
+        connect(action, &QAction::triggered, this, [this, run] { guarded([&] { run(*this); }); });
+        if (row.enabled && row.kind == MenuRow::Entry)
+            rules->emplace_back(action,
+                                [this, rule = std::move(row.enabled)] { return rule(*this); });
+    }
+    comMenu_ = bar->findChild<QMenu*>("ComSelect");
+}
+
+void TR4irevMainForm::mnLoadClick() {
+    const QString path = dialogs_->openFileName(kSettingsFilter);
+    if (!path.isEmpty()) {
+        loadSettings(path);
+        return;
+    }
+    relabelSlots();
+    ClearDesktop();
+}
+
+void TR4irevMainForm::loadSettings(const QString& path) {
+    const LoadStatus status = loadSettingsFile(path.toStdString(), image_);
+    if (status != LoadStatus::Loaded) {
+        dialogs_->message(q(loadStatusMessage(status)));
+        return;
+    }
+    setWindowTitle(path);
+    relabelSlots();
+    ClearDesktop();
+}
+
+void TR4irevMainForm::mnSaveClick() {
+    for (EditorPanel* e : editors_)
+        if (e->isShown()) e->commitBeforeSave();
+    const QString path = dialogs_->saveFileName(windowTitle(), kSettingsFilter, "k4");
+    if (path.isEmpty()) return;
+    const std::string error = saveSettingsFile(path.toStdString(), image_);
+    if (!error.empty()) {
+        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2").arg(path, q(error)));
+        return;
+    }
+    setWindowTitle(path);
+}
+
+void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
+
+void TR4irevMainForm::ComSelectClick() { ClearDesktop(); }
+
+void TR4irevMainForm::COM_Click(int n) {
+    // The menu shows the choice even when the file could not be written.
+    struct Sync {
+        TR4irevMainForm* form;
+        ~Sync() { form->showComChoice(); }
+    } sync{this};
+    comChoice_.COM_Click(n);
+}
+
+void TR4irevMainForm::showComChoice() {
+    ComPort_.setPort(comChoice_.port());
+    const QList<QAction*> entries = comMenu_->actions();
+    for (int n = 1; n <= entries.size(); ++n) entries[n - 1]->setChecked(comChoice_.checked() == n);
+}
+
+void TR4irevMainForm::ReadFromK4Click() {
+    exchange([this] { link_->readFromPanel(image_); });
+}
+
+void TR4irevMainForm::WriteToK4Click() {
+    exchange([this] { link_->writeToPanel(image_); });
+}
+
+void TR4irevMainForm::mnReadClick() {
+    exchange([this] { link_->readFromChip(image_); });
+}
+
+void TR4irevMainForm::mnWriteClick() {
+    exchange([this] { link_->writeToChip(image_); });
+}
+
+void TR4irevMainForm::mmKodDostupaClick() {
+    ClearDesktop();
+    accessCodeEditor_ = new AccessCodeEditor(gbParameter_);
+    accessCodeEditor_->setCode(image_.wordLE(region::kAccessCode));
+}
+
+void TR4irevMainForm::keyAddClick() {
+    exchange([this] {
+        KeyReply reply;
+        try {
+            reply =
+                link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
+        } catch (...) {
+            ClearDesktop();  // no editor left waiting for a key that cannot come
+            throw;
+        }
+        if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
+    });
+}
+
+void TR4irevMainForm::copyKeysFromKeypad() {
+    exchange([this] {
+        const KeypadReply reply = link_->copyKeypad([this] { dialogs_->message(kKeypadPrompt); });
+        if (reply.outcome == KeypadReply::Complete) storeKeypadBlock(image_, reply.block);
+    });
+}
+
+void TR4irevMainForm::enterKeyCode() {
+    ClearDesktop();
+    keyForm_->reset();
+    dialogs_->showModal(*keyForm_);
+}
+
+void TR4irevMainForm::writeText(const QString& fileName, const std::vector<std::string>& lines) {
+    const std::string path = QDir::current().absoluteFilePath(fileName).toStdString();
+    const std::string error = writeTextFile(path, lines);
+    if (!error.empty()) {
+        dialogs_->message(q(textFileErrorMessage(path, error)));
+        return;
+    }
+    dialogs_->openTextViewer(q(path));
+}
+
+void TR4irevMainForm::mArjClick() { writeText("arj.txt", archiveLines(image_)); }
+
+void TR4irevMainForm::mRClick() {
+    ClearDesktop();
+    ClearSheet();
+    writeText("report.txt", reportLines(image_));
+}
+
+void TR4irevMainForm::mnExitClick() { close(); }
+
+}  // namespace r4
