@@ -11,7 +11,7 @@ bool configurationEqual(const Image& sent, const Image& readBack);
 
 // The user's message after a write was read back: "Запись проверена" when the configuration
 // areas are equal; otherwise how many bytes differ and where, by region in the user's words
-// (slot table, which module's settings, zones, partitions, keys, access code ...).
+// (the differ's lines: slot table, each module's settings, groups, keys, access code).
 std::string verifyMessage(const Image& sent, const Image& readBack);
 
 }  // namespace r4

@@ -174,29 +174,38 @@ TEST(Verify, NoReplyToTheReadBackFails) {
 TEST(Verify, MessageNamesThePlacesInTheUsersWords) {
     struct Case {
         std::vector<std::size_t> offsets;
-        std::string text;
+        std::vector<std::string> lines;  // the message's lines, or its first lines
     };
     using namespace region;
     for (const Case& c : {
-             Case{{}, "Запись проверена"},
-             Case{{0x3000, 0x7FFF}, "Запись проверена"},  // the archive is not written
+             Case{{}, {"Запись проверена"}},
+             Case{{0x3000, 0x7FFF}, {"Запись проверена"}},  // the archive is not written
              Case{{kSlotTable + 4, kSlotTable + 5},
-                  "Запись не совпадает с прочитанной: отличаются 2 байта\nтаблица слотов, слоты 3"},
+                  {"Запись не совпадает с прочитанной: 2 байта отличаются", "Слоты",
+                   "  слот 3: \"тип 193, номер 201\" -> \"тип 192, номер 202\""}},
              Case{{kRelayTable + 10 * 4},
-                  "Запись не совпадает с прочитанной: отличается 1 байт\nнастройки МР2, реле 5"},
+                  {"Запись не совпадает с прочитанной: 1 байт отличается", "МР2",
+                   "  реле 5: режим \"зо постоянно+прерывисто\" -> \"зо прерывисто\""}},
              Case{{kKeyTable, kKeyTable + 8, kKeyTable + 16, kKeyTable + 40, kAccessCode},
-                  "Запись не совпадает с прочитанной: отличаются 5 байтов\nключи 1-3, 6\nкод "
-                  "доступа"},
+                  {"Запись не совпадает с прочитанной: 5 байт отличаются", "Ключи",
+                   "  ключ 000: код \"38312A231C15\" -> \"38312A231C14\""}},
              Case{{kLoopTable + 3 * 9, kGroupTable + 8, kPartitions},
-                  "Запись не совпадает с прочитанной: отличаются 3 байта\nнастройки МШС2, "
-                  "шлейфы 10\nзоны 2\nразделы 1"},
+                  {"Запись не совпадает с прочитанной: 3 байта отличаются", "МШС2",
+                   "  шлейф 10: нет -> \"звук\"", "Зоны"}},
          }) {
         Image sent = patternImage(3);
         Image back = sent;
         for (std::size_t o : c.offsets) back.setByte(o, back.byte(o) ^ 1);
-        EXPECT_EQ(verifyMessage(sent, back), c.text);
-        EXPECT_EQ(configurationEqual(sent, back), c.text == "Запись проверена");
+        std::string expected;
+        for (const std::string& line : c.lines) expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(verifyMessage(sent, back).substr(0, expected.size()), expected);
+        EXPECT_EQ(configurationEqual(sent, back), c.lines[0] == "Запись проверена");
     }
+    // The access code is named, never printed.
+    Image sent = patternImage(3);
+    Image back = sent;
+    back.setByte(kAccessCode, back.byte(kAccessCode) ^ 1);
+    EXPECT_NE(verifyMessage(sent, back).find("код доступа изменен"), std::string::npos);
 }
 
 }  // namespace
