@@ -213,7 +213,8 @@ TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
     EXPECT_EQ(
         runCommandLine({"write", "--chip", "--port", "COM1", "--verify", file}, handled, out, err),
         1);
-    EXPECT_NE(err.str().find("отличается 1 байт\nтаблица слотов, слоты 2"), std::string::npos)
+    EXPECT_NE(err.str().find("1 байт отличается\nСлоты\n  слот 2: \"МШС1\" -> \"МР1\""),
+              std::string::npos)
         << err.str();
 }
 

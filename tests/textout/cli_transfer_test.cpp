@@ -190,7 +190,7 @@ TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {
     port().replies['E'] = {{100, {0x06}}};
     port().replies['Q'] = {{1000, bytesOf(stored)}};
     EXPECT_EQ(run("write", {"--port", "COM1", "--verify", path("in.k4")}), 1);
-    EXPECT_NE(err_.find("таблица слотов, слоты 1"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("1 байт отличается\nСлоты\n  слот 1: "), std::string::npos) << err_;
 
     fresh();
     port().onWrite = [] { throw EWriteError(ETIMEDOUT); };
