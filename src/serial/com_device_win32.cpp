@@ -115,7 +115,7 @@ struct ComDevice::Impl {
     InputQueue queue{ComDevice::kInputQueueSize};
 
     // Event thread only.
-    DWORD mask = 0;
+    DWORD mask = 0;  // set on the port at the first wait
     bool maskSet = false;
     bool awaitingDrain = false;
 
@@ -305,7 +305,7 @@ std::intptr_t ComDevice::handle() const { return reinterpret_cast<std::intptr_t>
 
 TComEvents ComDevice::waitEvents(TComEvents wanted) {
     Impl& d = *impl_;
-    if (!d.maskSet || d.mask != systemMask(wanted)) {
+    if (!d.maskSet) {
         d.mask = systemMask(wanted);
         if (!::SetCommMask(d.port, d.mask)) return 0;
         d.maskSet = true;
@@ -325,7 +325,16 @@ TComEvents ComDevice::waitEvents(TComEvents wanted) {
         overlapped.hEvent = d.waitDone;
         DWORD seen = 0;
         if (!::WaitCommEvent(d.port, &seen, &overlapped)) {
-            if (::GetLastError() != ERROR_IO_PENDING) return 0;
+            const DWORD error = ::GetLastError();
+            constexpr DWORD kModemLines = EV_RING | EV_CTS | EV_DSR | EV_RLSD;
+            if (error == ERROR_NOT_SUPPORTED && (d.mask & kModemLines) != 0) {
+                // A line without modem lines (Wine's port on a pseudo-terminal) cannot watch
+                // them; the other events still come.
+                d.mask &= ~kModemLines;
+                if (!::SetCommMask(d.port, d.mask)) return 0;
+                continue;
+            }
+            if (error != ERROR_IO_PENDING) return 0;
             const HANDLE handles[2] = {d.stop, d.waitDone};
             if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
                 // The overlapped wait must be over before its structure goes.

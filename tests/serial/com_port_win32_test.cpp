@@ -101,6 +101,11 @@ TEST(ComPortWin32, ImageAcrossTheLineBothWays) {
     std::uint8_t byte = 0;
     EXPECT_EQ(port.ReadBuffer(&byte, 1), 0) << "a read never waits for data";
     ASSERT_EQ(port.WriteText("Q"), 1);
+    // The event thread reports the arrival before anything is read.
+    const auto reported = std::chrono::steady_clock::now() + 5s;
+    while (arrivals == 0 && std::chrono::steady_clock::now() < reported)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_GT(arrivals.load(), 0) << "the event thread reported no arrival";
     // The whole image is counted before it is read, as the panel read expects.
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (port.BytesWaiting() < 32768 && std::chrono::steady_clock::now() < end)
@@ -109,7 +114,6 @@ TEST(ComPortWin32, ImageAcrossTheLineBothWays) {
     std::vector<std::uint8_t> image(32768);
     ASSERT_EQ(port.ReadBuffer(image.data(), 32768), 32768);
     EXPECT_EQ(image, readAll(imageFile));
-    EXPECT_GT(arrivals.load(), 0) << "the event thread reported the arrival";
 
     std::vector<std::uint8_t> block(12288);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 13);
