@@ -39,7 +39,7 @@ class ComDevice {
     void clearInput();                                               // EComPurge
     void clearOutput();                                              // EComPurge
     void setDtr(bool high);                                          // EComState
-    std::intptr_t handle() const;
+    std::intptr_t handle() const;  // a file descriptor on POSIX, a HANDLE on Windows
 
     // For the event thread: blocks until one of `wanted` happens on the line (returns those
     // events) or until stopWaiting() (returns 0). A reported arrival of bytes is not reported
@@ -50,6 +50,8 @@ class ComDevice {
 
     // The input queue the device keeps, in bytes.
     static constexpr std::size_t kInputQueueSize = 65534;
+    // The system's error code for an operation on a port that is not open.
+    static const int kNotOpenError;
 
   private:
     struct Impl;

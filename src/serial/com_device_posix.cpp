@@ -17,34 +17,11 @@
 
 #include "serial/com_device.h"
 #include "serial/com_exceptions.h"
+#include "serial/input_queue.h"
 
 namespace r4 {
 
 namespace {
-
-// A tty reports at most a few kilobytes waiting and a pseudo-terminal's writer stalls until
-// the reader drains, while the transfers wait for a whole 32768-byte image to be counted
-// before they read it. So the device drains the tty into a queue of the size the transfers
-// were written for, and counts that.
-class InputQueue {
-  public:
-    InputQueue() { bytes_.reserve(ComDevice::kInputQueueSize); }
-    std::size_t size() const { return bytes_.size(); }
-    std::size_t room() const { return ComDevice::kInputQueueSize - bytes_.size(); }
-    void append(const std::uint8_t* data, std::size_t count) {
-        bytes_.insert(bytes_.end(), data, data + count);
-    }
-    std::size_t take(std::uint8_t* buffer, std::size_t count) {
-        const std::size_t n = std::min(count, bytes_.size());
-        std::copy_n(bytes_.begin(), n, buffer);
-        bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(n));
-        return n;
-    }
-    void clear() { bytes_.clear(); }
-
-  private:
-    std::vector<std::uint8_t> bytes_;
-};
 
 speed_t speedFor(int bitsPerSecond) {
     switch (bitsPerSecond) {
@@ -102,7 +79,7 @@ struct ComDevice::Impl {
     termios saved{};
 
     std::mutex inputMutex;  // the queue, and reads from fd
-    InputQueue queue;
+    InputQueue queue{ComDevice::kInputQueueSize};
 
     bool locked = false;  // this opening holds the line
 
@@ -197,6 +174,8 @@ ComDevice::ComDevice(const std::string& path) : impl_(std::make_unique<Impl>()) 
         throw EComHandle(error);
     }
 }
+
+const int ComDevice::kNotOpenError = EBADF;
 
 ComDevice::~ComDevice() {
     Impl& d = *impl_;

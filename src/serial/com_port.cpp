@@ -1,7 +1,5 @@
 #include "serial/com_port.h"
 
-#include <cerrno>
-
 #include "serial/com_device.h"
 #include "serial/com_thread.h"
 #include "serial/port_names.h"
@@ -10,10 +8,11 @@ namespace r4 {
 
 namespace {
 
-// The open device, or the operation's own error with EBADF when the port is closed.
+// The open device, or the operation's own error with the system's "bad handle" code when the
+// port is closed.
 template <class Error>
 ComDevice& need(const std::unique_ptr<ComDevice>& device) {
-    if (!device) throw Error(EBADF);
+    if (!device) throw Error(ComDevice::kNotOpenError);
     return *device;
 }
 

@@ -1,64 +1,17 @@
 #include "textout/text_file.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "image/atomic_file.h"
+#include "textout/cp1251.h"
 
 namespace r4 {
 
-namespace {
-
-class Converter {
-  public:
-    Converter() : cd_(::iconv_open("CP1251", "UTF-8")) {}
-    ~Converter() {
-        if (ok()) ::iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts the whole text; false with errno set when a character cannot be converted,
-    // and `failedAt` the offset of that character in `text`.
-    bool convert(const std::string& text, std::string& to, std::size_t& failedAt) {
-        // Every character of code page 1251 takes one byte, so the output never outgrows the
-        // UTF-8 input.
-        to.resize(text.size());
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        char* out = to.data();
-        std::size_t outLeft = to.size();
-        const std::size_t rc = ::iconv(cd_, &in, &inLeft, &out, &outLeft);
-        to.resize(to.size() - outLeft);
-        failedAt = text.size() - inLeft;
-        if (rc == static_cast<std::size_t>(-1)) return false;
-        // A conversion that stops short, or that counts an irreversible substitute, is refused.
-        if (inLeft != 0 || rc != 0) {
-            errno = EILSEQ;
-            return false;
-        }
-        return true;
-    }
-
-  private:
-    iconv_t cd_;
-};
-
-}  // namespace
-
 Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines) {
     Cp1251Text text;
-    Converter converter;
-    if (!converter.ok()) {
-        text.error = std::string("CP1251: ") + std::strerror(errno);
-        return text;
-    }
     // One conversion for the whole text: CR and LF are the same bytes in both encodings.
     std::string utf8;
     std::size_t size = 0;
@@ -68,12 +21,13 @@ Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines) {
         utf8 += line;
         utf8 += "\r\n";
     }
-    std::size_t failedAt = 0;
-    if (!converter.convert(utf8, text.bytes, failedAt)) {
-        const auto line =
-            std::count(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(failedAt), '\n');
-        text.error = "line " + std::to_string(line + 1) + ": " + std::strerror(errno);
-        text.bytes.clear();
+    Cp1251Conversion converted = utf8ToCp1251(utf8);
+    if (!converted.error.empty()) {
+        const auto line = std::count(
+            utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(converted.failedAt), '\n');
+        text.error = "line " + std::to_string(line + 1) + ": " + converted.error;
+    } else {
+        text.bytes = std::move(converted.bytes);
     }
     return text;
 }

@@ -1,10 +1,12 @@
 #include "image/settings_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -113,6 +115,10 @@ TEST_F(SettingsFile, SaveThenLoadIsByteIdentical) {
 }
 
 TEST_F(SettingsFile, FailedSaveReportsAndKeepsTheOldFile) {
+    EXPECT_NE(saveSettingsFile((dir_ / "no-such-folder" / "x.k4").string(), Image()), "");
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail part way";
+#else
     const std::string path = writeBytes("old.k4", 32768, 0x33);
     // Files may grow to 1000 bytes only: the write of the image fails part way.
     rlimit old{};
@@ -132,8 +138,7 @@ TEST_F(SettingsFile, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(image.byte(0), 0x33);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "no temporary file left behind";
-
-    EXPECT_NE(saveSettingsFile((dir_ / "no-such-folder" / "x.k4").string(), Image()), "");
+#endif
 }
 
 TEST(AccessCode, PackAndShow) {

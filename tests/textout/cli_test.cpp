@@ -13,6 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "fixtures.h"
 #include "image/settings_file.h"
@@ -225,7 +230,12 @@ TEST_F(Cli, WriteFailureGivesTheFileError) {
     const std::string target = (dir_ / "missing" / "arj.txt").string();
     const Outcome o = run({"archive", file, "-o", target});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, r4::textFileErrorMessage(target, std::strerror(ENOENT)) + "\n");
+#ifdef _WIN32
+    const std::string reason = std::system_category().message(ERROR_PATH_NOT_FOUND);
+#else
+    const std::string reason = std::strerror(ENOENT);
+#endif
+    EXPECT_EQ(o.err, r4::textFileErrorMessage(target, reason) + "\n");
 }
 
 }  // namespace

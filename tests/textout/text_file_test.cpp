@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "temporary_dir.h"
 
@@ -58,8 +63,10 @@ TEST_F(TextFile, WritesTheEncodedBytesAndReplacesAnOlderFile) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(r4::writeTextFile(path.string(), {"Зона", "1"}), "");
     EXPECT_EQ(readBytes(path), "\xC7\xEE\xED\xE0\r\n1\r\n");
+#ifndef _WIN32  // a Windows file has the folder's access rules, no mode bits
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_TRUE(strayFiles("report.txt").empty());
 }
 
@@ -71,16 +78,25 @@ TEST_F(TextFile, EmptyTextGivesAnEmptyFile) {
 }
 
 TEST_F(TextFile, FailuresAreReportedWithTheSystemsReason) {
-    EXPECT_EQ(r4::writeTextFile((dir_ / "missing" / "report.txt").string(), {"x"}),
-              std::strerror(ENOENT));
+#ifdef _WIN32
+    const std::string missing = std::system_category().message(ERROR_PATH_NOT_FOUND);
+    const std::string isFolder = std::system_category().message(ERROR_ACCESS_DENIED);
+#else
+    const std::string missing = std::strerror(ENOENT);
+    const std::string isFolder = std::strerror(EISDIR);
+#endif
+    EXPECT_EQ(r4::writeTextFile((dir_ / "missing" / "report.txt").string(), {"x"}), missing);
     fs::create_directory(dir_ / "folder");
     std::ofstream(dir_ / "folder" / "inside") << "kept";
-    EXPECT_EQ(r4::writeTextFile((dir_ / "folder").string(), {"x"}), std::strerror(EISDIR));
+    EXPECT_EQ(r4::writeTextFile((dir_ / "folder").string(), {"x"}), isFolder);
     EXPECT_EQ(readBytes(dir_ / "folder" / "inside"), "kept");
     EXPECT_EQ(strayFiles("folder"), std::vector<std::string>{});
 }
 
 TEST_F(TextFile, ReadOnlyFolderIsReportedAndTheOldFileKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a read-only folder on Windows still takes new files";
+#else
     const fs::path path = dir_ / "report.txt";
     std::ofstream(path) << "old";
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -88,6 +104,7 @@ TEST_F(TextFile, ReadOnlyFolderIsReportedAndTheOldFileKept) {
     EXPECT_EQ(r4::writeTextFile(path.string(), {"new"}),
               "нет права на запись в папку " + dir_.string() + " (" + std::strerror(EACCES) + ")");
     EXPECT_EQ(readBytes(path), "old");
+#endif
 }
 
 TEST_F(TextFile, UnmappableTextLeavesTheOldFileAlone) {

@@ -1,0 +1,92 @@
+// The atomic writer on Windows: a new file beside the target, flushed, moved over it.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "image/atomic_file.h"
+
+namespace r4 {
+
+namespace {
+
+std::string reason(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
+
+// Paths are UTF-8 in the program and UTF-16 at the system's door; false when `text` is not
+// UTF-8.
+bool widen(const std::string& text, std::wstring& wide) {
+    wide.clear();
+    if (text.empty()) return true;
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return false;
+    wide.resize(static_cast<std::size_t>(size));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                 static_cast<int>(text.size()), wide.data(), size) == size;
+}
+
+// Creates a new file beside `target`; INVALID_HANDLE_VALUE with the error left for
+// GetLastError.
+HANDLE createTemporary(const std::filesystem::path& target, std::wstring& name) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = L".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring leaf = L"." + target.filename().wstring() + L"." +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"." +
+                                  std::to_wstring(counter++) + L".tmp";
+        name = (folder / leaf).wstring();
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeFully(HANDLE file, const char* from, std::size_t count) {
+    while (count > 0) {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        DWORD n = 0;
+        if (!::WriteFile(file, from, part, &n, nullptr)) return false;
+        if (n == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        from += n;
+        count -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The new file takes the folder's default security, as any file created there would; a
+// read-only target is refused rather than replaced.
+std::string replaceFile(const std::string& path, const void* data, std::size_t size) {
+    std::wstring target;
+    if (!widen(path, target)) return reason(ERROR_NO_UNICODE_TRANSLATION);
+    std::wstring temporary;
+    const HANDLE file = createTemporary(std::filesystem::path(target), temporary);
+    if (file == INVALID_HANDLE_VALUE) return reason(::GetLastError());
+
+    DWORD error = 0;
+    if (!writeFully(file, static_cast<const char*>(data), size) || !::FlushFileBuffers(file))
+        error = ::GetLastError();
+    if (!::CloseHandle(file) && error == 0) error = ::GetLastError();
+    if (error == 0 && !::MoveFileExW(temporary.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = ::GetLastError();
+    if (error != 0) {
+        ::DeleteFileW(temporary.c_str());
+        return reason(error);
+    }
+    return {};
+}
+
+}  // namespace r4
