@@ -47,7 +47,7 @@ void showComparison(QWidget* parent, Dialogs& dialogs, const std::vector<std::st
 
 }  // namespace
 
-void TR4irevMainForm::mnCompareFileClick() {
+void TR4irevMainForm::compareFile() {
     const QString path = dialogs_->openFileName(kSettingsFilter);
     if (path.isEmpty()) return;
     // Loaded as a load would be, against the workspace's access code, into a copy.
@@ -62,7 +62,7 @@ void TR4irevMainForm::mnCompareFileClick() {
     showComparison(this, *dialogs_, comparisonLines(against, image_, file));
 }
 
-void TR4irevMainForm::mnComparePanelClick() {
+void TR4irevMainForm::comparePanel() {
     std::vector<std::string> lines;
     exchange([&] {
         Image panel;

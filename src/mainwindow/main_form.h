@@ -91,8 +91,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void mnWriteClick();
     // "Сравнить с файлом…" and "Сравнить с прибором" (main_compare.cpp): the workspace against
     // a settings file or the panel, shown in a text window; the workspace stays as it is.
-    void mnCompareFileClick();
-    void mnComparePanelClick();
+    void compareFile();
+    void comparePanel();
     void COM_Click(int n);  // COM_1Click .. COM_9Click
     void ComSelectClick();
     void mmKodDostupaClick();

@@ -77,19 +77,18 @@ std::vector<MenuRow> menuTable() {
         com.checkable = true;
         rows.push_back(std::move(com));
     }
-    rows.insert(rows.end(),
-                {
-                    menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
-                    entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
-                    entry("Записать на диск", "mnSave", &Form::mnSaveClick),
-                    entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
-                    entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
-                    entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
-                    entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
-                    entry("Сравнить с файлом…", "mnCompareFile", &Form::mnCompareFileClick),
-                    entry("Сравнить с прибором", "mnComparePanel", &Form::mnComparePanelClick),
-                    menu("МШС", "mShls"),
-                });
+    rows.insert(rows.end(), {
+                                menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
+                                entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
+                                entry("Записать на диск", "mnSave", &Form::mnSaveClick),
+                                entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
+                                entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
+                                entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
+                                entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
+                                entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
+                                entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
+                                menu("МШС", "mShls"),
+                            });
     addModuleEntries(rows, ModuleType::Loop, "mmiShl");
     rows.push_back(menu("МР", "mRele"));
     addModuleEntries(rows, ModuleType::Relay, "mmiRele");
