@@ -170,6 +170,11 @@ bool PanelLink::readFromPanel(Image& image) {
     return panelRead(image, true);
 }
 
+bool PanelLink::readFromPanelInto(Image& image) {
+    if (busy_) return false;
+    return panelRead(image, false);
+}
+
 bool PanelLink::panelRead(Image& image, bool workspace) {
     return guarded(true, [&] {
         env_.setProgressPosition(0);

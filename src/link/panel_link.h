@@ -67,6 +67,9 @@ class PanelLink {
     bool writeToPanel(const Image& image, bool verify = false);  // "E": to the panel
     bool readFromChip(Image& image);                             // "R": from the memory chip
     bool writeToChip(const Image& image, bool verify = false);   // "W": to the chip
+    // "Q" with its clock, as readFromPanel, into a buffer of the caller's: the workspace is
+    // not told, so a compare with the panel leaves it as it was.
+    bool readFromPanelInto(Image& image);
     bool setClock();  // "T" (SetTime): the panel's clock; leaves the port open; false if refused
 
     // "K": one key from the reader, polled for about 10 s. Refused while the port is open.

@@ -89,6 +89,10 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void WriteToK4Click();
     void mnReadClick();
     void mnWriteClick();
+    // "Сравнить с файлом…" and "Сравнить с прибором" (main_compare.cpp): the workspace against
+    // a settings file or the panel, shown in a text window; the workspace stays as it is.
+    void compareFile();
+    void comparePanel();
     void COM_Click(int n);  // COM_1Click .. COM_9Click
     void ComSelectClick();
     void mmKodDostupaClick();

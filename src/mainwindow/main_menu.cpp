@@ -28,8 +28,6 @@ namespace r4 {
 
 namespace {
 
-const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4(*.k4)");
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 using Form = TR4irevMainForm;
@@ -87,6 +85,8 @@ std::vector<MenuRow> menuTable() {
                                 entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
                                 entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
                                 entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
+                                entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
+                                entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
                                 menu("МШС", "mShls"),
                             });
     addModuleEntries(rows, ModuleType::Loop, "mmiShl");

@@ -23,6 +23,9 @@ struct MenuRow {
     bool checkable = false;
 };
 
+// The open and save dialogs' filter for settings files.
+inline const QString kSettingsFilter = QStringLiteral("Файл настройки Ордан-4(*.k4)");
+
 // The whole menu tree of the main window.
 std::vector<MenuRow> menuTable();
 

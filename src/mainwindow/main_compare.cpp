@@ -1,0 +1,75 @@
+// "Сравнить с файлом…" and "Сравнить с прибором": the workspace against another
+// configuration, told in the report's words in a text window that can be saved.
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "dialogs/text_window.h"
+#include "image/settings_file.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menu.h"
+#include "textout/diff.h"
+#include "textout/text_file.h"
+
+namespace r4 {
+
+namespace {
+
+constexpr const char* kNoDifferences = "Отличий нет";
+
+// The header naming the two sides, then the differences (or the one line saying none).
+std::vector<std::string> comparisonLines(const std::string& against, const Image& workspace,
+                                         const Image& other) {
+    std::vector<std::string> lines = {"Сравнение: настройки в программе -> " + against, ""};
+    const std::vector<std::string> differences =
+        differenceLines(compareLoadedImages(workspace, other));
+    if (differences.empty()) lines.push_back(kNoDifferences);
+    lines.insert(lines.end(), differences.begin(), differences.end());
+    return lines;
+}
+
+// Shows `lines` modally; "Сохранить…" writes them as the program's other text files.
+void showComparison(QWidget* parent, Dialogs& dialogs, const std::vector<std::string>& lines) {
+    QStringList shown;
+    for (const std::string& line : lines) shown << QString::fromStdString(line);
+    auto save = [&dialogs, &lines] {
+        const QString path = dialogs.saveFileName(
+            QStringLiteral("compare.txt"), QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
+        if (path.isEmpty()) return;
+        const std::string error = writeTextFile(QFile::encodeName(path).toStdString(), lines);
+        if (!error.empty())
+            dialogs.message(
+                QString::fromStdString(textFileErrorMessage(path.toStdString(), error)));
+    };
+    TextWindow window("compare", QStringLiteral("Сравнение"), shown, save, parent);
+    dialogs.showModal(window);
+}
+
+}  // namespace
+
+void TR4irevMainForm::compareFile() {
+    const QString path = dialogs_->openFileName(kSettingsFilter);
+    if (path.isEmpty()) return;
+    // Loaded as a load would be, against the workspace's access code, into a copy.
+    Image file = image_;
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(QFile::encodeName(path).toStdString(), file, reason);
+    if (status != LoadStatus::Loaded) {
+        dialogs_->message(QString::fromStdString(loadStatusMessage(status, reason)));
+        return;
+    }
+    const std::string against = "файл " + QFileInfo(path).fileName().toStdString();
+    showComparison(this, *dialogs_, comparisonLines(against, image_, file));
+}
+
+void TR4irevMainForm::comparePanel() {
+    std::vector<std::string> lines;
+    exchange([&] {
+        Image panel;
+        if (link_->readFromPanelInto(panel)) lines = comparisonLines("прибор", image_, panel);
+    });
+    // Shown once the exchange is over and the menus are back.
+    if (!lines.empty()) showComparison(this, *dialogs_, lines);
+}
+
+}  // namespace r4
