@@ -12,24 +12,11 @@ namespace {
 using Lines = std::vector<std::string>;
 using Messages = std::vector<std::string>;
 
-Image patternImage(unsigned seed) {
-    Image image;
-    for (std::size_t i = 0; i < Image::kSize; ++i)
-        image.setByte(i, static_cast<std::uint8_t>(i * 7 + seed));
-    return image;
-}
-
 std::vector<std::uint8_t> bytesOf(const Image& image) {
     return {image.data(), image.data() + Image::kSize};
 }
 
-struct Fixture {
-    FakeEnvironment env;
-    FakePort port{env};
-    PanelLink link{port, env};
-    Image image = patternImage(1);
-    Image before = image;
-};
+using Fixture = LinkFixture;
 
 struct WaitCase {
     const char* name;

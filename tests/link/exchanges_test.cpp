@@ -16,13 +16,6 @@ std::vector<std::uint8_t> pattern(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-Image patternImage(unsigned seed) {
-    Image image;
-    const auto bytes = pattern(Image::kSize, seed);
-    std::copy(bytes.begin(), bytes.end(), image.data());
-    return image;
-}
-
 // The opening of every exchange, starting at `t` ms.
 Lines opening(long t, char command) {
     return {std::to_string(t) + " open", std::to_string(t) + " dtr+",
@@ -51,13 +44,7 @@ Lines join(std::initializer_list<Lines> parts) {
     return all;
 }
 
-struct Fixture {
-    FakeEnvironment env;
-    FakePort port{env};
-    PanelLink link{port, env};
-    Image image = patternImage(1);
-    Image before = image;
-};
+using Fixture = LinkFixture;
 
 struct ExchangeCase {
     const char* name;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "image/image.h"
 #include "link/link_environment.h"
 #include "link/link_port.h"
+#include "link/panel_link.h"
 #include "serial/com_exceptions.h"
 
 namespace r4::test {
@@ -201,6 +203,23 @@ class FakePort : public LinkPort {
     int run_ = 0;
     long runAt_ = -1;
     std::size_t runEntry_ = SIZE_MAX;
+};
+
+// An image whose every byte differs from its neighbours, so a misplaced byte shows.
+inline Image patternImage(unsigned seed) {
+    Image image;
+    for (std::size_t i = 0; i < Image::kSize; ++i)
+        image.setByte(i, static_cast<std::uint8_t>(i * 7 + seed));
+    return image;
+}
+
+// A link over the fakes and an image to move, with a copy to compare against.
+struct LinkFixture {
+    FakeEnvironment env;
+    FakePort port{env};
+    PanelLink link{port, env};
+    Image image = patternImage(1);
+    Image before = image;
 };
 
 }  // namespace r4::test
