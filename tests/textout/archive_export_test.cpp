@@ -49,7 +49,10 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
 
 std::string joined(const std::vector<std::string>& rows) {
     std::string text;
-    for (const std::string& row : rows) text += row + "\r\n";
+    for (const std::string& row : rows) {
+        text += row;
+        text += "\r\n";
+    }
     return text;
 }
 
@@ -57,7 +60,10 @@ TEST(ArchiveCsv, FieldsRoundTripThroughAReader) {
     const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"",   "\"",
                                              ",",     "",    "two\r\nlines", "шлейфы 1-3,5"};
     std::string row;
-    for (const std::string& f : fields) row += (row.empty() ? "" : ",") + r4::csvField(f);
+    for (const std::string& f : fields) {
+        if (!row.empty()) row += ',';
+        row += r4::csvField(f);
+    }
     const auto rows = readCsv(row + "\r\n");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], fields);
