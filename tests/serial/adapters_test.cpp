@@ -51,6 +51,7 @@ TEST(Adapters, WindowsPortsAreComNamesInTheDeviceNamespace) {
     EXPECT_FALSE(devicePresent("\\\\.\\COM250"));
 }
 #else
+// (POSIX only: pseudo-terminals and udev's by-id links.)
 // A by-id folder with links to pseudo-terminals, as udev makes it for USB adapters, and a
 // device folder with one ttyUSB that a link reaches and one that none does.
 TEST(Adapters, ListsByIdLinksThenDevicesWithoutOne) {
