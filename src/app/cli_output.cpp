@@ -1,48 +1,21 @@
 #include "app/cli_output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 
+#include "app/cli_system.h"
 #include "image/atomic_file.h"
 
 namespace r4 {
 
-namespace {
-
-constexpr int kStandardOutput = 1;
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-std::string writeStandardOutput(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(kStandardOutput, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::strerror(n == 0 ? EIO : errno);
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
-}  // namespace
-
 std::string outputIsInputMessage(const std::string& output,
                                  const std::vector<std::string>& inputs) {
-    struct stat out {};
-    const bool exists =
-        output == "-" ? ::fstat(kStandardOutput, &out) == 0 : ::stat(output.c_str(), &out) == 0;
-    if (!exists) return {};
+    const std::optional<FileIdentity> out =
+        output == "-" ? standardOutputIdentity() : fileIdentity(output);
+    if (!out) return {};
     for (const std::string& input : inputs) {
-        struct stat in {};
-        if (::stat(input.c_str(), &in) == 0 && sameFile(in, out))
+        if (fileIdentity(input) == out)
             return textFileErrorMessage(output, "это входной файл " + input);
     }
     return {};

@@ -2,14 +2,14 @@
 // through the same exchanges as the menu entries.
 #include "app/cli_transfer.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <csignal>
+#include <cstring>
+#include <optional>
 #include <ostream>
 
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
+#include "app/cli_system.h"
 #include "image/image.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
@@ -52,27 +52,27 @@ class DevicePort : public LinkPort {
 std::atomic<bool> interruptOffered{false};
 std::atomic<bool> interruptRequested{false};
 
-extern "C" void onInterrupt(int) {
+void onInterrupt() {
     if (interruptOffered) {
         interruptRequested = true;
         return;
     }
     static const char kNotNow[] = "\nСейчас прервать нельзя: обмен закончится сам.\n";
-    [[maybe_unused]] const ssize_t n = ::write(2, kNotNow, sizeof kNotNow - 1);
+    writeStandardErrorNow(kNotNow, sizeof kNotNow - 1);
 }
 
-// Installs the handler for the life of one command.
-class InterruptScope {
+// Our handler for the life of one command.
+class CommandInterrupts {
   public:
-    InterruptScope() { previous_ = std::signal(SIGINT, onInterrupt); }
-    ~InterruptScope() {
-        std::signal(SIGINT, previous_);
+    CommandInterrupts() { scope_.emplace(onInterrupt); }
+    ~CommandInterrupts() {
+        scope_.reset();
         interruptOffered = false;
         interruptRequested = false;
     }
 
   private:
-    void (*previous_)(int) = SIG_DFL;
+    std::optional<InterruptScope> scope_;
 };
 
 // The command line as the exchanges' surroundings: messages and progress on standard error.
@@ -135,7 +135,7 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
 
 // Runs one exchange; a port error is shown and counts as a failure.
 bool exchange(std::ostream& err, const std::function<bool()>& run) {
-    InterruptScope interrupts;
+    CommandInterrupts interrupts;
     try {
         return run();
     } catch (const std::exception& e) {
@@ -220,7 +220,7 @@ TransferSetup defaultTransferSetup() {
     setup.makePort = [](const std::string& path) { return std::make_unique<DevicePort>(path); };
     setup.sleepMs = sleepMilliseconds;
     setup.localTime = currentLocalTime;
-    setup.progress = ::isatty(2) == 1;
+    setup.progress = standardErrorIsTerminal();
     return setup;
 }
 
@@ -229,6 +229,13 @@ std::string resolvePort(const std::string& port, const AdapterFolders& folders) 
         port[3] >= '1' && port[3] <= '9')
         return comDevicePath(static_cast<TPortType>(port[3] - '1'));
     if (port.find('/') != std::string::npos) return port;
+#ifdef _WIN32
+    // A path in the device namespace, or a port above COM9 the list may not show.
+    if (port.find('\\') != std::string::npos) return port;
+    if (port.size() > 4 && _strnicmp(port.c_str(), "COM", 3) == 0 &&
+        port.find_first_not_of("0123456789", 3) == std::string::npos)
+        return "\\\\.\\" + port;
+#endif
     for (const SerialAdapter& a : listAdapters(folders))
         if (port == a.id || port == a.name) return a.path;
     throw CliUsageError("нет такого порта: " + port + " (список: r4irev ports)");

@@ -28,8 +28,8 @@ struct TransferSetup {
 TransferSetup defaultTransferSetup();
 
 // The device a --port value names: "COM1".."COM9" (as R4IREV_COMn or /dev/ttySn), a device
-// path, or an adapter by its by-id name or the name the menu shows. Raises CliUsageError for
-// anything else.
+// path, or an adapter by its by-id name or the name the menu shows; on Windows also any
+// "COMn" and a "\\.\COMn" path. Raises CliUsageError for anything else.
 std::string resolvePort(const std::string& port, const AdapterFolders& folders);
 
 // "read", "write" or "ports" with the arguments after its name; the exit status.

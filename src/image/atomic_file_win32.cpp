@@ -10,25 +10,13 @@
 #include <system_error>
 
 #include "image/atomic_file.h"
+#include "image/wide_path_win32.h"
 
 namespace r4 {
 
 namespace {
 
 std::string reason(DWORD error) { return std::system_category().message(static_cast<int>(error)); }
-
-// Paths are UTF-8 in the program and UTF-16 at the system's door; false when `text` is not
-// UTF-8.
-bool widen(const std::string& text, std::wstring& wide) {
-    wide.clear();
-    if (text.empty()) return true;
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    if (size <= 0) return false;
-    wide.resize(static_cast<std::size_t>(size));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                 static_cast<int>(text.size()), wide.data(), size) == size;
-}
 
 // Creates a new file beside `target`; INVALID_HANDLE_VALUE with the error left for
 // GetLastError.
@@ -71,6 +59,10 @@ bool writeFully(HANDLE file, const char* from, std::size_t count) {
 std::string replaceFile(const std::string& path, const void* data, std::size_t size) {
     std::wstring target;
     if (!widen(path, target)) return reason(ERROR_NO_UNICODE_TRANSLATION);
+    // MoveFileEx would replace a read-only file on some systems; it is refused on every one.
+    if (const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return reason(ERROR_ACCESS_DENIED);
     std::wstring temporary;
     const HANDLE file = createTemporary(std::filesystem::path(target), temporary);
     if (file == INVALID_HANDLE_VALUE) return reason(::GetLastError());

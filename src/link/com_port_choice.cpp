@@ -1,13 +1,10 @@
 #include "link/com_port_choice.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "image/atomic_file.h"
+#include "image/regular_file.h"
+#include "serial/adapters.h"
 #include "serial/com_port.h"
 
 namespace r4 {
@@ -16,42 +13,35 @@ namespace {
 
 constexpr std::size_t kLongestContent = 4096;
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& file, int error) {
-    throw std::system_error(error, std::generic_category(),
-                            std::string(what) + " \"" + file.string() + "\"");
+// The path as the rest of the program takes it: the system's bytes on POSIX, UTF-8 on Windows.
+std::string pathText(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const std::u8string text = file.u8string();
+    return {text.begin(), text.end()};
+#else
+    return file.string();
+#endif
+}
+
+[[noreturn]] void fail(const char* what, const std::filesystem::path& file, std::error_code error) {
+    throw std::system_error(error, std::string(what) + " \"" + pathText(file) + "\"");
 }
 
 // The file's first bytes. Opened without blocking and checked before it is read, so a FIFO
 // or a device in its place cannot hold up the start.
 std::string readContent(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fail("Cannot open file", file, errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail("Cannot read file", file, error);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ComPortFileError("Ошибка чтения\n" + file.string() + ": это не обычный файл");
-    }
-    std::string content(kLongestContent, '\0');
-    std::size_t got = 0;
-    while (got < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail("Cannot read file", file, error);
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    content.resize(got);
-    return content;
+    RegularFileContent read = readRegularFile(pathText(file), kLongestContent);
+    if (read.error)
+        fail(read.openFailed ? "Cannot open file" : "Cannot read file", file, read.error);
+    if (read.kind != FileKind::Regular)
+        throw ComPortFileError("Ошибка чтения\n" + pathText(file) + ": это не обычный файл");
+    return std::move(read.bytes);
+}
+
+// Without the line end an editor may have added.
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    return text;
 }
 
 }  // namespace
@@ -61,7 +51,7 @@ ComPortChoice::ComPortChoice(std::filesystem::path iniFile) : iniFile_(std::move
 void ComPortChoice::restore() {
     std::error_code error;
     if (!std::filesystem::exists(iniFile_, error)) {
-        if (error) fail("Cannot open file", iniFile_, error.value());
+        if (error) fail("Cannot open file", iniFile_, error);
         save("1");
         return;
     }
@@ -71,10 +61,9 @@ void ComPortChoice::restore() {
     missingAdapter_.clear();
     if (!content.empty() && content[0] >= '1' && content[0] <= '9') {
         COM_Click(content[0] - '0');
-    } else if (!content.empty() && content[0] == '/') {
-        // A path ends at the line end an editor may have added.
-        content.erase(content.find_last_not_of(" \t\r\n") + 1);
-        if (std::filesystem::exists(content, error)) {
+    } else if (isDevicePath(trimmed(content))) {
+        content = trimmed(content);
+        if (devicePresent(content)) {
             adapter_ = content;
         } else {
             port_ = COM1;
@@ -112,10 +101,10 @@ void ComPortChoice::applyTo(TComPort& port) const {
 }
 
 void ComPortChoice::save(const std::string& content) const {
-    const std::string error = replaceFile(iniFile_.string(), content.data(), content.size());
+    const std::string error = replaceFile(pathText(iniFile_), content.data(), content.size());
     if (!error.empty())
         throw std::system_error(std::make_error_code(std::errc::io_error),
-                                "Cannot write file \"" + iniFile_.string() + "\": " + error);
+                                "Cannot write file \"" + pathText(iniFile_) + "\": " + error);
 }
 
 }  // namespace r4

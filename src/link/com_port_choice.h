@@ -27,11 +27,11 @@ class ComPortChoice {
     explicit ComPortChoice(std::filesystem::path iniFile = "R4irev.ini");
 
     // At start: a file whose first character is "1".."9" selects that port; a file holding a
-    // device path (starting with "/") selects that adapter when the device is present, and
-    // otherwise leaves no entry checked, the port at COM1 and missingAdapter() set; any other
-    // content leaves no entry checked and the port at COM1. A missing file is created holding
-    // "1". A file that is not a regular file (a FIFO, a device) is not read: ComPortFileError,
-    // with the choice left as it was.
+    // device path (starting with "/"; "\\.\COMn" on Windows) selects that adapter when the device
+    // is present, and otherwise leaves no entry checked, the port at COM1 and missingAdapter() set;
+    // any other content leaves no entry checked and the port at COM1. A missing file is created
+    // holding "1". A file that is not a regular file (a FIFO, a device) is not read:
+    // ComPortFileError, with the choice left as it was.
     void restore();
     // COM_1Click .. COM_9Click: port n (1..9) is checked, chosen and written to the file.
     void COM_Click(int n);

@@ -1,7 +1,6 @@
 #include "link/com_port_link.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 
 namespace r4 {
@@ -27,7 +26,7 @@ std::size_t ComPortLink::read(std::uint8_t* buffer, std::size_t count) {
 void ComPortLink::write(const std::uint8_t* data, std::size_t count) {
     const int n = static_cast<int>(count);
     // A byte that did not go would leave the panel with a corrupted configuration.
-    if (port_.WriteBuffer(data, n) < n) throw EWriteError(ETIMEDOUT);
+    if (port_.WriteBuffer(data, n) < n) throw EWriteError(kTimedOutError);
 }
 
 }  // namespace r4

@@ -19,7 +19,7 @@ class ComPortLink : public LinkPort {
     bool isOpen() const override { return port_.IsOpen(); }
     std::size_t bytesWaiting() override;
     std::size_t read(std::uint8_t* buffer, std::size_t count) override;
-    // A write the line did not take in its time raises EWriteError with ETIMEDOUT.
+    // A write the line did not take in its time raises EWriteError with kTimedOutError.
     void write(const std::uint8_t* data, std::size_t count) override;
     void clearInput() override { port_.ClearInput(); }
     void clearOutput() override { port_.ClearOutput(); }

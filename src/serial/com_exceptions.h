@@ -27,6 +27,13 @@ class EComError : public std::runtime_error {
     std::string systemText_;
 };
 
+// The system's code for a transfer the line did not finish in its time.
+#ifdef _WIN32
+inline constexpr int kTimedOutError = 1460;  // ERROR_TIMEOUT
+#else
+inline constexpr int kTimedOutError = ETIMEDOUT;
+#endif
+
 // The port cannot be opened; `advice` says how the user can put it right, if they can.
 class EComHandle : public EComError {
   public:
@@ -59,7 +66,12 @@ class EWriteError : public EComError {
 };
 
 // The line is gone: the adapter was pulled out or the far end hung up. The device reports
-// a hang-up it sees on the line as EIO.
+// a hang-up it sees on the line as kLineLostError.
+#ifdef _WIN32
+inline constexpr int kLineLostError = 31;  // ERROR_GEN_FAILURE
+#else
+inline constexpr int kLineLostError = EIO;
+#endif
 inline bool lineLost(const EComError& error) {
 #ifdef _WIN32
     // ERROR_GEN_FAILURE, ERROR_BAD_COMMAND, ERROR_DEVICE_REMOVED

@@ -70,8 +70,10 @@ void appendHexBytes(std::string& line, const Image& image, std::size_t from, std
 }
 
 std::string addressRange(std::size_t from, std::size_t count) {
-    return count == 1 ? strprintf("0x%.4zX", from)
-                      : strprintf("0x%.4zX-0x%.4zX", from, from + count - 1);
+    // %llX: mingw's printf does not know %zX.
+    const auto first = static_cast<unsigned long long>(from);
+    const auto last = static_cast<unsigned long long>(from + count - 1);
+    return count == 1 ? strprintf("0x%.4llX", first) : strprintf("0x%.4llX-0x%.4llX", first, last);
 }
 
 class Comparer {
@@ -503,7 +505,7 @@ std::vector<std::string> describeConfigDifferences(const Image& sent, const Imag
         verb = "отличается";
     else if (tens != 1 && units >= 2 && units <= 4)
         noun = "байта";
-    std::vector<std::string> out{strprintf("%zu %s %s", n, noun, verb)};
+    std::vector<std::string> out{std::to_string(n) + ' ' + noun + ' ' + verb};
     for (std::string& line : differenceLines(configDifferences(sent, readBack)))
         out.push_back(std::move(line));
     return out;

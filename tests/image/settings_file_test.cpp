@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 #include <csignal>
@@ -50,8 +52,10 @@ TEST_F(SettingsFile, ShortMissingAndLongFiles) {
     EXPECT_EQ(image.byte(0), 0x11);
 }
 
+#ifndef _WIN32
 // Anything but a regular file is refused with its kind, at once: a FIFO with no writer would
 // otherwise block the read for ever (the child's alarm ends such a hang as a failure).
+// Windows has no FIFO in the file system and no fork: its own cases follow.
 TEST_F(SettingsFile, NonRegularFilesAreRefusedAtOnceWithTheReason) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo.k4").c_str(), 0600), 0);
     fs::create_symlink("/dev/null", dir_ / "null.k4");
@@ -85,6 +89,52 @@ TEST_F(SettingsFile, NonRegularFilesAreRefusedAtOnceWithTheReason) {
     }
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.k4"));
 }
+#else
+// A folder, a device and a pipe are named for what they are; a missing file gets the
+// system's own words.
+TEST_F(SettingsFile, NonRegularFilesAreRefusedWithTheReason) {
+    const std::string pipe = "\\\\.\\pipe\\r4irev-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1,
+                                             4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {pipe, "Ошибка чтения: это канал (FIFO)"},
+        {"NUL", "Ошибка чтения: это устройство"},
+        {dir_.string(), "Ошибка чтения: это папка"},
+        {(dir_ / "missing.k4").string(),
+         "Ошибка чтения: " + std::system_category().message(ERROR_FILE_NOT_FOUND)},
+        {writeBytes("short.k4", 100, 0), "Ошибка чтения"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Image image;
+        std::string reason;
+        EXPECT_EQ(loadSettingsFile(c.path, image, reason), LoadStatus::ReadError);
+        EXPECT_EQ(loadStatusMessage(LoadStatus::ReadError, reason), c.message);
+        EXPECT_EQ(image, Image());
+    }
+    ::CloseHandle(server);
+}
+
+// Read in binary mode: CR LF and Ctrl-Z are bytes like any other.
+TEST_F(SettingsFile, LineEndsAndCtrlZAreKept) {
+    Image image;
+    const std::string path = writeBytes("text-like.k4", 32768, 0x1A);
+    std::string bytes(32768, '\x1A');
+    bytes[0] = '\r';
+    bytes[1] = '\n';
+    bytes[region::kAccessCode] = bytes[region::kAccessCode + 1] = 0;
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_EQ(loadSettingsFile(path, image), LoadStatus::Loaded);
+    EXPECT_EQ(image.byte(0), '\r');
+    EXPECT_EQ(image.byte(1), '\n');
+    EXPECT_EQ(image.byte(0x7FFF), 0x1A);
+}
+#endif
 
 TEST_F(SettingsFile, AccessCodeIsTheKey) {
     Image image;

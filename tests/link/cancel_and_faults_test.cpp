@@ -103,7 +103,8 @@ TEST(LostLine, EndsTheExchangeWithOneMessage) {
         c.run(f.link, f.image);
         EXPECT_LE(f.env.now, 1600);
         EXPECT_EQ(f.image, f.before);
-        EXPECT_EQ(f.env.messages, (Messages{"Нет связи с МВ4\nInput/output error"}));
+        EXPECT_EQ(f.env.messages,
+                  (Messages{"Нет связи с МВ4\n" + std::system_category().message(kLineLostError)}));
         EXPECT_FALSE(f.port.isOpen());
         EXPECT_FALSE(f.env.visible);
         for (const std::string& l : f.port.line) EXPECT_EQ(l.find("cmd T"), std::string::npos);
@@ -113,7 +114,7 @@ TEST(LostLine, EndsTheExchangeWithOneMessage) {
 // Any other port failure still goes to the caller.
 TEST(LostLine, OtherFailuresGoOn) {
     Fixture f;
-    f.port.onWrite = [] { throw EWriteError(ETIMEDOUT); };
+    f.port.onWrite = [] { throw EWriteError(kTimedOutError); };
     EXPECT_THROW(f.link.writeToChip(f.image), EWriteError);
     EXPECT_TRUE(f.env.messages.empty());
 }

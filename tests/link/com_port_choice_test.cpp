@@ -1,13 +1,18 @@
 #include "link/com_port_choice.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "serial/adapters.h"
 #include "serial/com_port.h"
 #include "temporary_dir.h"
 
@@ -80,9 +85,41 @@ TEST_F(ComPortChoiceTest, FileThatCannotBeWrittenRaises) {
 
 // The path form: an adapter present at start is chosen again; one that is absent leaves no
 // entry checked, the port at COM1, says so, and the file keeps naming it for the next start.
+#ifdef _WIN32
+// A port the system lists stands in for the adapter; unplugging it is naming one no system
+// has.
+class PresentDevice {
+  public:
+    PresentDevice() {
+        if (const std::vector<SerialAdapter> ports = listAdapters(); !ports.empty())
+            path_ = ports.front().path;
+    }
+    void remove() { path_ = "\\\\.\\COM250"; }
+    std::string string() const { return path_; }
+
+  private:
+    std::string path_;
+};
+#else
+// A file in the test's folder stands in for the adapter's device.
+class PresentDevice {
+  public:
+    explicit PresentDevice(const fs::path& path) : path_(path) { std::ofstream(path_) << ""; }
+    void remove() { fs::remove(path_); }
+    std::string string() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+#endif
+
 TEST_F(ComPortChoiceTest, AdapterPathSurvivesARestartWhilePresent) {
-    const fs::path device = dir_ / "usb-FTDI_FT232R_0001-if00-port0";
-    std::ofstream(device) << "";
+#ifdef _WIN32
+    PresentDevice device;
+    if (device.string().empty()) GTEST_SKIP() << "no COM port on this system";
+#else
+    PresentDevice device(dir_ / "usb-FTDI_FT232R_0001-if00-port0");
+#endif
     ComPortChoice first(ini_);
     first.restore();
     first.chooseAdapter(device.string());
@@ -99,7 +136,7 @@ TEST_F(ComPortChoiceTest, AdapterPathSurvivesARestartWhilePresent) {
     present.applyTo(port);
     EXPECT_EQ(port.DevicePath(), device.string());
 
-    fs::remove(device);
+    device.remove();
     writeIni(device.string() + "\n");  // as an editor leaves it
     ComPortChoice absent(ini_);
     absent.restore();
@@ -117,19 +154,28 @@ TEST_F(ComPortChoiceTest, AdapterPathSurvivesARestartWhilePresent) {
     EXPECT_EQ(absent.missingAdapter(), "");
 }
 
-// A FIFO in place of the file is refused at once, and the choice stays COM1.
+// A FIFO or a folder in place of the file is refused at once, and the choice stays COM1.
+// Windows has no FIFO in the file system: the folder only.
 TEST_F(ComPortChoiceTest, FileThatIsNotARegularFileIsRefused) {
+    const auto refused = [](const fs::path& ini) {
+        ComPortChoice choice(ini);
+        try {
+            choice.restore();
+            ADD_FAILURE() << "read " << ini;
+        } catch (const ComPortFileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Ошибка чтения\n", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(": это не обычный файл"), std::string::npos);
+        }
+        EXPECT_EQ(choice.checked(), 1);
+        EXPECT_EQ(choice.port(), COM1);
+    };
+    fs::create_directory(dir_ / "folder.ini");
+    refused(dir_ / "folder.ini");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo(ini_.c_str(), 0600), 0);
-    ComPortChoice choice(ini_);
-    try {
-        choice.restore();
-        ADD_FAILURE() << "a FIFO was read";
-    } catch (const ComPortFileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Ошибка чтения\n", 0), 0u) << e.what();
-    }
-    EXPECT_EQ(choice.checked(), 1);
-    EXPECT_EQ(choice.port(), COM1);
+    refused(ini_);
     EXPECT_TRUE(fs::is_fifo(ini_));
+#endif
 }
 
 }  // namespace

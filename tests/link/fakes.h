@@ -121,12 +121,12 @@ class FakePort : public LinkPort {
     }
     bool isOpen() const override { return isOpen_; }
     std::size_t bytesWaiting() override {
-        if (lost()) throw EComStatus(EIO);
+        if (lost()) throw EComStatus(kLineLostError);
         arrive();
         return queue_.size();
     }
     std::size_t read(std::uint8_t* buffer, std::size_t count) override {
-        if (lost()) throw EWriteError(EIO);
+        if (lost()) throw EWriteError(kLineLostError);
         arrive();
         ++reads;
         const std::size_t n = std::min({count, queue_.size(), readLimit});
@@ -136,7 +136,7 @@ class FakePort : public LinkPort {
     }
     void write(const std::uint8_t* data, std::size_t count) override {
         if (!isOpen_) throw std::runtime_error("write on a closed port");
-        if (lost()) throw EWriteError(EIO);
+        if (lost()) throw EWriteError(kLineLostError);
         if (onWrite) onWrite();
         if (commandNext_ && count == 1) {
             commandNext_ = false;

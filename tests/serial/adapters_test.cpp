@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,28 @@ TEST(Adapters, NamesAreShortened) {
         EXPECT_EQ(adapterName(c.id), c.name);
 }
 
+#ifdef _WIN32
+// Windows lists the ports of its registry's serial map, by number; only a "COMn" in the
+// device namespace is a remembered device path.
+TEST(Adapters, WindowsPortsAreComNamesInTheDeviceNamespace) {
+    const std::vector<SerialAdapter> found = listAdapters();
+    for (const SerialAdapter& a : found) {
+        EXPECT_EQ(a.path, "\\\\.\\" + a.name);
+        EXPECT_EQ(a.id, a.name);
+        EXPECT_EQ(a.name.rfind("COM", 0), 0u);
+    }
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::stoi(a.name.substr(3)) < std::stoi(b.name.substr(3));
+    }));
+    EXPECT_TRUE(isDevicePath("\\\\.\\COM3"));
+    EXPECT_TRUE(isDevicePath("\\\\.\\COM12"));
+    EXPECT_FALSE(isDevicePath("\\\\.\\NUL"));
+    EXPECT_FALSE(isDevicePath("C:\\dev\\COM3"));
+    EXPECT_FALSE(isDevicePath("/dev/ttyUSB0"));
+    EXPECT_FALSE(devicePresent("\\\\.\\COM250"));
+}
+#else
+// (POSIX only: pseudo-terminals and udev's by-id links.)
 // A by-id folder with links to pseudo-terminals, as udev makes it for USB adapters, and a
 // device folder with one ttyUSB that a link reaches and one that none does.
 TEST(Adapters, ListsByIdLinksThenDevicesWithoutOne) {
@@ -66,6 +89,8 @@ TEST(Adapters, ListsByIdLinksThenDevicesWithoutOne) {
     for (int m : masters) ::close(m);
     fs::remove_all(root);
 }
+
+#endif
 
 }  // namespace
 }  // namespace r4

@@ -51,7 +51,8 @@ TEST(ComPortWin32, MissingPortKeepsTheSystemsCodeAndText) {
         FAIL() << "COM10 opened";
     } catch (const EComHandle& e) {
         EXPECT_EQ(e.code(), ERROR_FILE_NOT_FOUND);
-        EXPECT_STREQ(e.what(), "Unable to open com port: 2");
+        EXPECT_EQ(e.what(),
+                  "Unable to open com port: 2 (" + windowsText(ERROR_FILE_NOT_FOUND) + ")");
         EXPECT_EQ(e.systemText(), windowsText(ERROR_FILE_NOT_FOUND));
         // The C runtime's words for errno 2 would be a different text.
         EXPECT_NE(e.systemText(), std::strerror(ENOENT));

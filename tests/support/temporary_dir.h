@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +15,20 @@ namespace r4::test {
 class TemporaryDir {
   public:
     TemporaryDir() {
+#ifdef _WIN32
+        // No mkdtemp on Windows: a new folder under a random name, another name on a clash.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() / ("r4irev-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("no new folder in " +
+                                 std::filesystem::temp_directory_path().string());
+#else
         std::string name = (std::filesystem::temp_directory_path() / "r4irev-XXXXXX").string();
         if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed for " + name);
         path_ = name;
+#endif
     }
     ~TemporaryDir() {
         std::error_code ignored;

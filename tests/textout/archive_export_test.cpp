@@ -49,7 +49,10 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
 
 std::string joined(const std::vector<std::string>& rows) {
     std::string text;
-    for (const std::string& row : rows) text += row + "\r\n";
+    for (const std::string& row : rows) {
+        text += row;
+        text += "\r\n";
+    }
     return text;
 }
 

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,13 +162,17 @@ TEST_F(Cli, LoadFailuresGiveTheProgramsMessage) {
     const std::string coded = save(sample(0x1234));
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
+#ifdef _WIN32
+    const std::string missing = std::system_category().message(ERROR_FILE_NOT_FOUND);
+#else
+    const std::string missing = "No such file or directory";
+#endif
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
     for (const Case& c : {
-             Case{{"report", (dir_ / "none.k4").string()},
-                  "Ошибка чтения: No such file or directory\n"},
+             Case{{"report", (dir_ / "none.k4").string()}, "Ошибка чтения: " + missing + "\n"},
              Case{{"report", dir_.string()}, "Ошибка чтения: это папка\n"},
              Case{{"archive", shortFile.string()}, "Ошибка чтения\n"},
              Case{{"report", coded}, "Не тот код доступа\n"},
@@ -251,6 +257,10 @@ TEST(CliCall, EmptyFileNameIsAMissingFile) {
     }
 }
 
+#ifndef _WIN32
+// The program itself with its output on /dev/null or /dev/full and a file size limit: fork,
+// exec, rlimit and those devices are POSIX's.
+
 // Runs the built program with standard output sent to `out` and the file-size limit
 // `sizeLimit` (none when 0); the exit status and standard error.
 struct ProgramRun {
@@ -313,10 +323,23 @@ TEST_F(Cli, FileSizeLimitIsAWriteErrorNotASignal) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
+#endif
+
 // Runs `call` with descriptor 1 sent to `path`.
 template <typename Call>
 auto withStandardOutput(const fs::path& path, Call call) {
     std::fflush(stdout);
+#ifdef _WIN32
+    // The program writes "-" to the standard output handle.
+    const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, file);
+    auto result = call();
+    ::SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    ::CloseHandle(file);
+#else
     const int saved = ::dup(1);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(fd, 1);
@@ -324,6 +347,7 @@ auto withStandardOutput(const fs::path& path, Call call) {
     auto result = call();
     ::dup2(saved, 1);
     ::close(saved);
+#endif
     return result;
 }
 
@@ -331,10 +355,16 @@ TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
     const r4::Image image = sample(0);
     const std::string file = save(image);
     const std::string before = readBytes(file);
-    fs::create_symlink(file, dir_ / "link.k4");
     fs::create_hard_link(file, dir_ / "hard.k4");
+#ifdef _WIN32
+    // A symbolic link needs a privilege Windows users do not have: the hard link stands in.
+    const fs::path link = dir_ / "hard.k4";
+#else
+    const fs::path link = dir_ / "link.k4";
+    fs::create_symlink(file, link);
+#endif
     for (const fs::path& output :
-         {fs::path(file), dir_ / "link.k4", dir_ / "hard.k4", dir_ / "." / "panel.k4"}) {
+         {fs::path(file), link, dir_ / "hard.k4", dir_ / "." / "panel.k4"}) {
         for (const char* command : {"report", "archive"}) {
             const Outcome o = run({command, file, "-o", output.string()});
             EXPECT_EQ(o.status, 1) << command << " " << output;
@@ -344,7 +374,7 @@ TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
     }
     // Read through a link, written to the file it names: the same file again; and standard
     // output appending to the settings file.
-    const Outcome o = run({"report", (dir_ / "link.k4").string(), "-o", file});
+    const Outcome o = run({"report", link.string(), "-o", file});
     EXPECT_EQ(o.status, 1);
     const Outcome appended = withStandardOutput(file, [&] {
         return run({"archive", file, "-o", "-"});
@@ -352,7 +382,9 @@ TEST_F(Cli, OutputThatIsTheInputIsRefusedAndNothingTouched) {
     EXPECT_EQ(appended.status, 1);
     EXPECT_EQ(appended.err, r4::textFileErrorMessage("-", "это входной файл " + file) + "\n");
     EXPECT_EQ(readBytes(file), before);
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.k4"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(link));
+#endif
 }
 
 TEST_F(Cli, DashIsStandardOutputAndDoubleDashEndsOptions) {
@@ -377,9 +409,34 @@ TEST_F(Cli, DashIsStandardOutputAndDoubleDashEndsOptions) {
     EXPECT_TRUE(fs::exists(dir_ / "--out.txt"));
     EXPECT_EQ(help.status, 1);
     EXPECT_EQ(help.out, "");
+#ifdef _WIN32
+    EXPECT_EQ(help.err,
+              "Ошибка чтения: " + std::system_category().message(ERROR_FILE_NOT_FOUND) + "\n");
+#else
     EXPECT_EQ(help.err, "Ошибка чтения: No such file or directory\n");
+#endif
 }
 
+#ifdef _WIN32
+// Names are UTF-8 inside and UTF-16 at the system: Cyrillic names outside the ANSI code page.
+TEST_F(Cli, CyrillicNames) {
+    const auto utf8 = [](const fs::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const fs::path folder = dir_ / fs::path(u8"Отчеты");
+    fs::create_directory(folder);
+    const fs::path input = folder / fs::path(u8"Панель.k4");
+    ASSERT_EQ(r4::saveSettingsFile(utf8(input), r4::Image{}), "");
+    const Outcome o = run({"report", utf8(input), "-o", utf8(folder / fs::path(u8"отчет.txt"))});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(folder / fs::path(u8"отчет.txt")));
+    const Outcome same = run({"archive", utf8(input), "-o", utf8(input)});
+    EXPECT_EQ(same.status, 1);
+    EXPECT_NE(same.err.find("это входной файл"), std::string::npos) << same.err;
+}
+#else
+// Names are the system's bytes on POSIX; on Windows they are UTF-8 (CyrillicNames).
 TEST_F(Cli, NamesThatAreNotUtf8) {
     // "Панель" and "Отчеты" in code page 1251, as old Russian file names are.
     const std::string input = save(r4::Image{}, "\xCF\xE0\xED\xE5\xEB\xFC.k4");
@@ -395,5 +452,7 @@ TEST_F(Cli, NamesThatAreNotUtf8) {
     EXPECT_TRUE(fs::exists(folder / "\xEE\xF2\xF7\xE5\xF2.txt"));
     EXPECT_TRUE(fs::exists(folder / "arj.txt"));
 }
+
+#endif
 
 }  // namespace

@@ -109,9 +109,11 @@ TEST_F(CliTransfer, ReadSavesTheImageAsTheWindowHoldsIt) {
         Image expected = sent;
         purgeAsLoaded(expected);
         EXPECT_NE(expected, sent);  // the purge did something
-        std::ifstream in(path("out.k4"), std::ios::binary);
-        const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(saved, bytesOf(expected));
+        {
+            std::ifstream in(path("out.k4"), std::ios::binary);
+            const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(saved, bytesOf(expected));
+        }  // closed, so that Windows lets it be removed
         EXPECT_EQ(devices_.back(), "/dev/ttyUSB5");
         EXPECT_EQ(err_, "");
         fs::remove(path("out.k4"));
@@ -143,7 +145,7 @@ TEST_F(CliTransfer, FailedReadWritesNoFile) {
              Case{"lost line",
                   {"--port", "COM1", image},
                   [](FakePort& p) { p.hangUpAt = 700; },
-                  "Нет связи с МВ4\nInput/output error\n"},
+                  "Нет связи с МВ4\n" + std::system_category().message(kLineLostError) + "\n"},
          }) {
         SCOPED_TRACE(c.name);
         fresh();
@@ -193,12 +195,27 @@ TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {
     EXPECT_NE(err_.find("1 байт отличается\nСлоты\n  слот 1: "), std::string::npos) << err_;
 
     fresh();
-    port().onWrite = [] { throw EWriteError(ETIMEDOUT); };
+    port().onWrite = [] { throw EWriteError(kTimedOutError); };
     EXPECT_EQ(run("write", {"--chip", "--port", "COM1", path("in.k4")}), 1);
-    EXPECT_EQ(err_.rfind("Unable to write to port: 110 (", 0), 0u) << err_;
+    EXPECT_EQ(err_.rfind("Unable to write to port: " + std::to_string(kTimedOutError) + " (", 0),
+              0u)
+        << err_;
 }
 
 TEST_F(CliTransfer, PortNamesAndWrongCalls) {
+#ifdef _WIN32
+    // Windows names every port itself; by-id folders are Linux's.
+    EXPECT_EQ(resolvePort("\\\\.\\COM7", setup_.folders), "\\\\.\\COM7");
+    EXPECT_EQ(resolvePort("COM12", setup_.folders), "\\\\.\\COM12");
+    ::_putenv_s("R4IREV_COM4", "\\\\.\\COM20");
+    EXPECT_EQ(resolvePort("com4", setup_.folders), "\\\\.\\COM20");
+    ::_putenv_s("R4IREV_COM4", "");
+    EXPECT_EQ(resolvePort("COM4", setup_.folders), "\\\\.\\COM4");
+
+    EXPECT_EQ(run("ports", {}), 0);
+    EXPECT_NE(out_.find("COM1  "), std::string::npos);
+    EXPECT_NE(out_.find("COM9  \\\\.\\COM9\n"), std::string::npos) << out_;
+#else
     fs::create_symlink("/dev/null", dir_ / "by-id" / "usb-FTDI_FT232R_0001-if00-port0");
     const std::string byId = path("by-id/usb-FTDI_FT232R_0001-if00-port0");
     EXPECT_EQ(resolvePort("usb-FTDI_FT232R_0001-if00-port0", setup_.folders), byId);
@@ -214,6 +231,8 @@ TEST_F(CliTransfer, PortNamesAndWrongCalls) {
     EXPECT_NE(out_.find("COM9  /dev/ttyS8\n"), std::string::npos);
     EXPECT_NE(out_.find("USB: FTDI FT232R 0001  " + byId + " (/dev/null)\n"), std::string::npos)
         << out_;
+
+#endif
 
     for (const auto& [command, args] :
          std::vector<std::pair<std::string, std::vector<std::string>>>{

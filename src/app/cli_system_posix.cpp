@@ -1,0 +1,69 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "app/cli_system.h"
+
+namespace r4 {
+
+namespace {
+
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::atomic<void (*)()> interruptHandler{nullptr};
+
+extern "C" void onSignal(int) {
+    if (void (*handler)() = interruptHandler.load(); handler != nullptr) handler();
+}
+
+}  // namespace
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
+std::optional<FileIdentity> standardOutputIdentity() {
+    struct stat st {};
+    if (::fstat(kStandardOutput, &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
+std::string writeStandardOutput(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(kStandardOutput, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::strerror(n == 0 ? EIO : errno);
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+bool standardErrorIsTerminal() { return ::isatty(kStandardError) == 1; }
+
+void writeStandardErrorNow(const char* text, std::size_t size) {
+    [[maybe_unused]] const ssize_t n = ::write(kStandardError, text, size);
+}
+
+InterruptScope::InterruptScope(void (*onInterrupt)()) {
+    interruptHandler = onInterrupt;
+    previous_ = std::signal(SIGINT, onSignal);
+}
+
+InterruptScope::~InterruptScope() {
+    std::signal(SIGINT, previous_);
+    interruptHandler = nullptr;
+}
+
+}  // namespace r4
