@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
@@ -126,6 +128,20 @@ void TR4irevMainForm::buildLayout() {
     progress_->setTextVisible(false);
     progress_->setRange(0, 100);
     progress_->setValue(0);
+
+    // Shown beside the progress bar while an exchange runs; enabled while it may be stopped.
+    btnCancel_ = new QPushButton("Отмена", client);
+    btnCancel_->setObjectName("btnCancel");
+    btnCancel_->setGeometry(792 - 80, 537, 80, 19);
+    btnCancel_->hide();
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { linkEnv_->requestCancel(); });
+    escCancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escCancel_->setEnabled(false);
+    connect(escCancel_, &QShortcut::activated, this, [this] { linkEnv_->requestCancel(); });
+
+    // The menus' hints, a missing adapter, the files written.
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->setSizeGripEnabled(false);
 }
 
 void TR4irevMainForm::buildSlotPopup() {

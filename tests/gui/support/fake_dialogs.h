@@ -18,7 +18,10 @@ class FakeDialogs : public Dialogs {
     QStringList saveSuggestions;    // the names the save dialog was pre-filled with
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
-    QStringList modals;             // objectNames of the dialogs run modally
+    bool viewerStarts = true;       // whether the text viewer can be started
+    // Runs while a question is up, before the user answers it.
+    std::function<void(const QString&)> onConfirm;
+    QStringList modals;  // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
     // Runs while a message box is up, before the user dismisses it.
@@ -30,6 +33,7 @@ class FakeDialogs : public Dialogs {
     }
     bool confirm(const QString& text) override {
         confirmations << text;
+        if (onConfirm) onConfirm(text);
         if (answers.empty()) return true;
         const bool a = answers.front();
         answers.pop_front();
@@ -40,7 +44,10 @@ class FakeDialogs : public Dialogs {
         saveSuggestions << suggested;
         return next();
     }
-    void openTextViewer(const QString& path) override { viewed << path; }
+    bool openTextViewer(const QString& path) override {
+        viewed << path;
+        return viewerStarts;
+    }
     int showModal(QDialog& dialog) override {
         modals << dialog.objectName();
         dialog.setResult(QDialog::Rejected);
