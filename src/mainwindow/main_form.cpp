@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,8 +63,8 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     guarded([this] { comChoice_.restore(); });
     showComChoice();
     if (!comChoice_.missingAdapter().empty())
-        statusBar()->showMessage(QStringLiteral("Адаптер %1 не найден, выбран порт COM1")
-                                     .arg(shownPath(comChoice_.missingAdapter())));
+        statusText_->setText(QStringLiteral("Адаптер %1 не найден, выбран порт COM1")
+                                 .arg(shownPath(comChoice_.missingAdapter())));
     verifyWrites_ = readVerifyChoice();
     findChild<QAction*>("mnVerify")->setChecked(verifyWrites_);
 

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QGroupBox;
 class QMenu;
 class QProgressBar;
@@ -165,6 +166,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     AdapterFolders adapterFolders_;
     bool verifyWrites_ = false;
     QPushButton* btnCancel_ = nullptr;
+    // The status bar's lasting text; the menus' hints cover it only while shown.
+    QLabel* statusText_ = nullptr;
     QShortcut* escCancel_ = nullptr;
     bool exchanging_ = false;
     bool writing_ = false;

@@ -2,6 +2,7 @@
 // progress bar and the slot popup.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,6 +143,9 @@ void TR4irevMainForm::buildLayout() {
     // The menus' hints, a missing adapter, the files written.
     statusBar()->setObjectName("StatusBar");
     statusBar()->setSizeGripEnabled(false);
+    statusText_ = new QLabel(statusBar());
+    statusText_->setObjectName("StatusText");
+    statusBar()->addWidget(statusText_, 1);
 }
 
 void TR4irevMainForm::buildSlotPopup() {

@@ -2,9 +2,9 @@
 #include "mainwindow/main_menu.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <filesystem>
 #include <memory>
 
@@ -238,7 +238,7 @@ void TR4irevMainForm::chooseAdapter(const std::string& devicePath) {
         TR4irevMainForm* form;
         ~Sync() { form->showComChoice(); }
     } sync{this};
-    statusBar()->clearMessage();
+    statusText_->clear();
     comChoice_.chooseAdapter(devicePath);
 }
 
@@ -248,7 +248,7 @@ void TR4irevMainForm::COM_Click(int n) {
         TR4irevMainForm* form;
         ~Sync() { form->showComChoice(); }
     } sync{this};
-    statusBar()->clearMessage();
+    statusText_->clear();
     comChoice_.COM_Click(n);
 }
 
@@ -330,7 +330,7 @@ void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::str
         return;
     }
     const QString shown = shownPath(path);
-    statusBar()->showMessage(QStringLiteral("Записан файл %1").arg(shown));
+    statusText_->setText(QStringLiteral("Записан файл %1").arg(shown));
     if (!dialogs_->openTextViewer(fromSystemPath(path)))
         dialogs_->message(
             QStringLiteral("Не удалось запустить программу просмотра.\nФайл записан: %1")

@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
@@ -106,14 +106,14 @@ class TextOutputsTest : public QObject {
         f.trigger("mArj");
         const QString arj = dir.filePath("arj.txt");
         QVERIFY(f.dialogs->messages.isEmpty());
-        QCOMPARE(f.form.statusBar()->currentMessage(), "Записан файл " + arj);
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), "Записан файл " + arj);
         f.dialogs->viewerStarts = false;
         f.trigger("mR");
         const QString report = dir.filePath("report.txt");
         QCOMPARE(
             f.dialogs->messages,
             QStringList({"Не удалось запустить программу просмотра.\nФайл записан: " + report}));
-        QCOMPARE(f.form.statusBar()->currentMessage(), "Записан файл " + report);
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), "Записан файл " + report);
     }
 
     // The current folder's name is CP1251, not UTF-8: both files are written into it.

@@ -3,12 +3,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -173,19 +173,19 @@ class TransfersTest : public QObject {
             g.form.setAdapterFolders(folders);
             g.openMenu("ComSelect");
             QCOMPARE(checkedComEntries(g), QStringList({"USB: FTDI FT232R 0001"}));
-            QVERIFY(g.form.statusBar()->currentMessage().isEmpty());
+            QVERIFY(g.find<QLabel>("StatusText")->text().isEmpty());
         }
         QVERIFY(QFile::remove(link));  // unplugged
         Form h;
         h.form.setAdapterFolders(folders);
         QVERIFY(checkedComEntries(h).isEmpty());
-        QCOMPARE(h.form.statusBar()->currentMessage(),
+        QCOMPARE(h.find<QLabel>("StatusText")->text(),
                  QString("Адаптер %1 не найден, выбран порт COM1").arg(link));
         h.openMenu("ComSelect");
         QCOMPARE(h.find<QMenu>("ComSelect")->actions().size(), 9);
         h.trigger("COM_3");
         QCOMPARE(checkedComEntries(h), QStringList({"COM3"}));
-        QVERIFY(h.form.statusBar()->currentMessage().isEmpty());
+        QVERIFY(h.find<QLabel>("StatusText")->text().isEmpty());
     }
 
     // Cancel while the other end is silent: by the button (a posted click, which the chip
