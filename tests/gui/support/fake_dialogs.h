@@ -19,9 +19,7 @@ class FakeDialogs : public Dialogs {
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
     bool viewerStarts = true;       // whether the text viewer can be started
-    // Runs while a question is up, before the user answers it.
-    std::function<void(const QString&)> onConfirm;
-    QStringList modals;  // objectNames of the dialogs run modally
+    QStringList modals;             // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
     // Runs while a message box is up, before the user dismisses it.
@@ -33,7 +31,6 @@ class FakeDialogs : public Dialogs {
     }
     bool confirm(const QString& text) override {
         confirmations << text;
-        if (onConfirm) onConfirm(text);
         if (answers.empty()) return true;
         const bool a = answers.front();
         answers.pop_front();
