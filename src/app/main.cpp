@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app/cli.h"
+#include "dialogs/system_path.h"
 #include "mainwindow/main_form.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     const int status = r4::runCommandLine(argc, argv, handled);
     if (handled) return status;
 
+    // Qt's own event dispatcher, not GLib's: an exchange started by a mouse click processes
+    // events while it waits, and under GLib's the window's input (the "Отмена" button
+    // included) is not dispatched again until the exchange returns. A user's own setting wins.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
     QApplication::setStyle("Fusion");
@@ -24,10 +29,11 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
-    // r4irev FILE.k4 opens the file as "Прочитать с  диска" would.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        const QString path = args.at(1);
+    // r4irev FILE.k4 opens the file as "Прочитать с  диска" would. argv keeps the name's bytes
+    // (QApplication has taken its own options out of it); arguments() would lose those that
+    // are not UTF-8.
+    if (argc > 1) {
+        const QString path = r4::fromSystemPath(argv[1]);
         QTimer::singleShot(0, &form, [&form, path] { form.loadSettings(path); });
     }
     return QApplication::exec();

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "dialogs/system_path.h"
+
 namespace r4 {
 
 void QtDialogs::message(const QString& text) {
@@ -34,8 +36,11 @@ QString QtDialogs::saveFileName(const QString& suggested, const QString& filter,
     return dialog.selectedFiles().first();
 }
 
-void QtDialogs::openTextViewer(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDialogs::openTextViewer(const QString& path) {
+    // The URL carries the name's bytes, so a name that is not UTF-8 reaches the viewer too.
+    const QByteArray bytes = QByteArray::fromStdString(systemPath(path));
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode));
 }
 
 int QtDialogs::showModal(QDialog& dialog) { return dialog.exec(); }

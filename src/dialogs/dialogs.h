@@ -21,8 +21,9 @@ class Dialogs {
     // Save dialog pre-filled with `suggested`, asking before overwriting; empty when cancelled.
     virtual QString saveFileName(const QString& suggested, const QString& filter,
                                  const QString& defaultSuffix) = 0;
-    // Shows a text file in the system's viewer without waiting for it.
-    virtual void openTextViewer(const QString& path) = 0;
+    // Shows a text file in the system's viewer without waiting for it; false when no viewer
+    // could be started.
+    virtual bool openTextViewer(const QString& path) = 0;
     // Runs one of the program's own dialogs modally; returns its QDialog result code.
     virtual int showModal(QDialog& dialog) = 0;
 };
@@ -37,7 +38,7 @@ class QtDialogs : public Dialogs {
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& suggested, const QString& filter,
                          const QString& defaultSuffix) override;
-    void openTextViewer(const QString& path) override;
+    bool openTextViewer(const QString& path) override;
     int showModal(QDialog& dialog) override;
 
   private:

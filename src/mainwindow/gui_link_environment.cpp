@@ -36,6 +36,16 @@ void GuiLinkEnvironment::advanceProgress() { setProgressPosition(progress_->valu
 
 void GuiLinkEnvironment::processEvents() { QCoreApplication::processEvents(); }
 
+void GuiLinkEnvironment::cancelOffered(bool offered) {
+    if (offered) cancelRequested_ = false;
+    if (onCancelOffered_) onCancelOffered_(offered);
+}
+
+bool GuiLinkEnvironment::cancelRequested() {
+    QCoreApplication::processEvents();
+    return cancelRequested_;
+}
+
 void GuiLinkEnvironment::message(const std::string& utf8Text) {
     dialogs_.message(QString::fromStdString(utf8Text));
 }

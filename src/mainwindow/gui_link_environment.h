@@ -30,10 +30,23 @@ class GuiLinkEnvironment : public LinkEnvironment {
     void message(const std::string& utf8Text) override;
     void imageReplaced() override { onImageReplaced_(); }
 
+    // The window's "Отмена" button and Esc follow the offer through `onOffered`.
+    void setCancelOfferedHandler(std::function<void(bool)> onOffered) {
+        onCancelOffered_ = std::move(onOffered);
+    }
+    void cancelOffered(bool offered) override;
+    // Lets pending input run first: the chip read waits without processing events, and the
+    // user's click must reach the button.
+    bool cancelRequested() override;
+    // The user asked to stop the exchange under way; acted on at its next wait.
+    void requestCancel() { cancelRequested_ = true; }
+
   private:
     QProgressBar* progress_;
     Dialogs& dialogs_;
     std::function<void()> onImageReplaced_;
+    std::function<void(bool)> onCancelOffered_;
+    bool cancelRequested_ = false;
 };
 
 }  // namespace r4

@@ -1,9 +1,9 @@
 // "Сравнить с файлом…" and "Сравнить с прибором": the workspace against another
 // configuration, told in the report's words in a text window that can be saved.
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "dialogs/system_path.h"
 #include "dialogs/text_window.h"
 #include "image/settings_file.h"
 #include "mainwindow/main_form.h"
@@ -36,10 +36,9 @@ void showComparison(QWidget* parent, Dialogs& dialogs, const std::vector<std::st
         const QString path = dialogs.saveFileName(
             QStringLiteral("compare.txt"), QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"));
         if (path.isEmpty()) return;
-        const std::string error = writeTextFile(QFile::encodeName(path).toStdString(), lines);
+        const std::string error = writeTextFile(systemPath(path), lines);
         if (!error.empty())
-            dialogs.message(
-                QString::fromStdString(textFileErrorMessage(path.toStdString(), error)));
+            dialogs.message(QString::fromStdString(textFileErrorMessage(systemPath(path), error)));
     };
     TextWindow window("compare", QStringLiteral("Сравнение"), shown, save, parent);
     dialogs.showModal(window);
@@ -53,12 +52,12 @@ void TR4irevMainForm::compareFile() {
     // Loaded as a load would be, against the workspace's access code, into a copy.
     Image file = image_;
     std::string reason;
-    const LoadStatus status = loadSettingsFile(QFile::encodeName(path).toStdString(), file, reason);
+    const LoadStatus status = loadSettingsFile(systemPath(path), file, reason);
     if (status != LoadStatus::Loaded) {
         dialogs_->message(QString::fromStdString(loadStatusMessage(status, reason)));
         return;
     }
-    const std::string against = "файл " + QFileInfo(path).fileName().toStdString();
+    const std::string against = "файл " + QFileInfo(path).fileName().toUtf8().toStdString();
     showComparison(this, *dialogs_, comparisonLines(against, image_, file));
 }
 

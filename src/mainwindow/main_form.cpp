@@ -1,12 +1,20 @@
 #include "mainwindow/main_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
 #include <exception>
 
+#include "dialogs/system_path.h"
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
 #include "editors/key_editor.h"
@@ -15,12 +23,19 @@
 #include "editors/relay_editor.h"
 #include "image/regions.h"
 #include "mainwindow/access_code_editor.h"
+#include "mainwindow/verify_choice.h"
 
 namespace r4 {
 
 namespace {
 
 const QString kNoFile = QStringLiteral("Файл не выбран");
+const QString kStopExchange = QStringLiteral("Идет обмен с прибором. Прервать?");
+const QString kWriteNotStopped = QStringLiteral(
+    "Идет запись в прибор. Прервать ее нельзя: в приборе осталась бы половина настроек. "
+    "Дождитесь окончания записи.");
+const QString kEnding = QStringLiteral("Обмен заканчивается, прервать его уже нельзя.");
+const QString kCancelTip = QStringLiteral("Прервать обмен с прибором (Esc)");
 
 }  // namespace
 
@@ -43,12 +58,18 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
         relabelSlots();
         ClearDesktop();
     });
+    linkEnv_->setCancelOfferedHandler([this](bool offered) { showCancelOffer(offered); });
     link_ = std::make_unique<PanelLink>(*portLink_, *linkEnv_);
     guarded([this] { comChoice_.restore(); });
     showComChoice();
+    if (!comChoice_.missingAdapter().empty())
+        statusText_->setText(QStringLiteral("Адаптер %1 не найден, выбран порт COM1")
+                                 .arg(shownPath(comChoice_.missingAdapter())));
+    verifyWrites_ = readVerifyChoice();
+    findChild<QAction*>("mnVerify")->setChecked(verifyWrites_);
 
-    // Fixed size: the client area plus the menu bar, not resizable.
-    setFixedSize(792, 556 + menuBar()->sizeHint().height());
+    // Fixed size: the client area plus the menu bar and the status bar, not resizable.
+    setFixedSize(792, 556 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 TR4irevMainForm::~TR4irevMainForm() = default;
@@ -183,20 +204,59 @@ void TR4irevMainForm::miClick(QAction* entry) {
     QApplication::processEvents();
 }
 
-void TR4irevMainForm::exchange(const std::function<void()>& run) {
+void TR4irevMainForm::exchange(const std::function<void()>& run, bool writing) {
     struct Lock {
-        QWidget* bar;
-        QWidget* strip;
-        Lock(QWidget* b, QWidget* s) : bar(b), strip(s) {
-            bar->setEnabled(false);
-            strip->setEnabled(false);
+        TR4irevMainForm& f;
+        Lock(TR4irevMainForm& form, bool writing) : f(form) {
+            f.menuBar()->setEnabled(false);
+            f.slotStrip_->setEnabled(false);
+            f.exchanging_ = true;
+            f.writing_ = writing;
+            f.showCancelOffer(false);
+            // The button takes the right end of the progress bar's row.
+            f.progress_->setGeometry(0, 538, 792 - f.btnCancel_->width() - 2, 18);
+            f.btnCancel_->show();
         }
         ~Lock() {
-            bar->setEnabled(true);
-            strip->setEnabled(true);
+            f.btnCancel_->hide();
+            f.progress_->setGeometry(0, 538, 792, 18);
+            f.exchanging_ = false;
+            f.writing_ = false;
+            f.cancelOffered_ = false;
+            f.escCancel_->setEnabled(false);
+            f.menuBar()->setEnabled(true);
+            f.slotStrip_->setEnabled(true);
+            if (f.closeAfterExchange_) {
+                f.closeAfterExchange_ = false;
+                // After the action has shown what it still has to show.
+                QTimer::singleShot(0, &f, [form = &f] { form->close(); });
+            }
         }
-    } lock(menuBar(), slotStrip_);
+    } lock(*this, writing);
     run();
+}
+
+void TR4irevMainForm::showCancelOffer(bool offered) {
+    cancelOffered_ = offered;
+    btnCancel_->setEnabled(offered);
+    btnCancel_->setToolTip(offered ? kCancelTip : writing_ ? kWriteNotStopped : kEnding);
+    escCancel_->setEnabled(offered);
+}
+
+void TR4irevMainForm::closeEvent(QCloseEvent* event) {
+    if (!exchanging_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (closeAfterExchange_) return;  // asked already; the window closes when it ends
+    if (writing_ && !cancelOffered_) {
+        dialogs_->message(kWriteNotStopped);
+        return;
+    }
+    if (!dialogs_->confirm(kStopExchange)) return;
+    closeAfterExchange_ = true;
+    linkEnv_->requestCancel();
 }
 
 }  // namespace r4

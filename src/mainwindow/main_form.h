@@ -14,14 +14,17 @@
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
 #include "mainwindow/gui_link_environment.h"
+#include "serial/adapters.h"
 #include "serial/com_port.h"
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QGroupBox;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 namespace r4 {
 
@@ -78,8 +81,13 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void btnSlotContextPopup(int slot, const QPoint& globalPos);
     void miClick(QAction* entry);
 
-    // Loads a settings file as the "Прочитать с  диска" entry does after its dialog.
+    // Loads a settings file as the "Прочитать с  диска" entry does after its dialog. The path
+    // is as the dialogs give it (dialogs/system_path.h).
     void loadSettings(const QString& path);
+    // Where the "COM-порт" menu looks for serial adapters; tests point it at their own folder.
+    void setAdapterFolders(const AdapterFolders& folders) { adapterFolders_ = folders; }
+    // "Проверять запись" is ticked: a write is read back and compared.
+    bool verifyWrites() const { return verifyWrites_; }
 
     // Menu entries (main_menu.cpp).
     void mnLoadClick();
@@ -94,6 +102,9 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void compareFile();
     void comparePanel();
     void COM_Click(int n);  // COM_1Click .. COM_9Click
+    // An adapter entry of the "COM-порт" menu: its device path becomes the port.
+    void chooseAdapter(const std::string& devicePath);
+    void mnVerifyClick();  // "Проверять запись"
     void ComSelectClick();
     void mmKodDostupaClick();
     void keyAddClick();
@@ -111,6 +122,11 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QMenu* slotPopup() const { return pmSlots_; }
     AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
     TKeyForm* keyForm() const { return keyForm_; }
+    bool portOpen() const { return ComPort_.IsOpen(); }
+
+  protected:
+    // During an exchange the user is asked first; the window closes once the exchange ended.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     friend std::vector<MenuRow> menuTable();
@@ -122,11 +138,17 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
     // Runs an exchange with the panel with the menus and slot buttons disabled, so a second
-    // exchange cannot interleave its bytes with this one.
-    void exchange(const std::function<void()>& run);
+    // exchange cannot interleave its bytes with this one, and the "Отмена" button shown.
+    // `writing`: a write, whose blocks may not be stopped.
+    void exchange(const std::function<void()>& run, bool writing = false);
+    // The exchange offers cancel, or withdraws it: the button, Esc and the button's tip follow.
+    void showCancelOffer(bool offered);
     void showComChoice();
+    // The adapters present, after "COM1".."COM9".
+    void refreshAdapterEntries();
     // Writes a text file in the current folder and opens it in the viewer; a failure is shown.
-    void writeText(const QString& fileName, const std::vector<std::string>& lines);
+    // The written file's full path goes to the status bar.
+    void writeText(const char* fileName, const std::vector<std::string>& lines);
     std::vector<std::string> slotCaptions() const;
 
     Image image_;
@@ -142,6 +164,19 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QCheckBox* cbDisableAC_ = nullptr;
     QMenu* pmSlots_ = nullptr;
     QMenu* comMenu_ = nullptr;
+    // The adapter entries of the "COM-порт" menu with their device paths, and their separator.
+    std::vector<std::pair<QAction*, std::string>> adapterEntries_;
+    QAction* adapterSeparator_ = nullptr;
+    AdapterFolders adapterFolders_;
+    bool verifyWrites_ = false;
+    QPushButton* btnCancel_ = nullptr;
+    // The status bar's lasting text; the menus' hints cover it only while shown.
+    QLabel* statusText_ = nullptr;
+    QShortcut* escCancel_ = nullptr;
+    bool exchanging_ = false;
+    bool writing_ = false;
+    bool cancelOffered_ = false;
+    bool closeAfterExchange_ = false;
     QWidget* slotStrip_ = nullptr;
 
     std::vector<EditorPanel*> editors_;

@@ -2,9 +2,12 @@
 // progress bar and the slot popup.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
@@ -126,6 +129,23 @@ void TR4irevMainForm::buildLayout() {
     progress_->setTextVisible(false);
     progress_->setRange(0, 100);
     progress_->setValue(0);
+
+    // Shown beside the progress bar while an exchange runs; enabled while it may be stopped.
+    btnCancel_ = new QPushButton("Отмена", client);
+    btnCancel_->setObjectName("btnCancel");
+    btnCancel_->setGeometry(792 - 80, 537, 80, 19);
+    btnCancel_->hide();
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { linkEnv_->requestCancel(); });
+    escCancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escCancel_->setEnabled(false);
+    connect(escCancel_, &QShortcut::activated, this, [this] { linkEnv_->requestCancel(); });
+
+    // The menus' hints, a missing adapter, the files written.
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->setSizeGripEnabled(false);
+    statusText_ = new QLabel(statusBar());
+    statusText_->setObjectName("StatusText");
+    statusBar()->addWidget(statusText_, 1);
 }
 
 void TR4irevMainForm::buildSlotPopup() {

@@ -1,12 +1,14 @@
 // The menu tree as one table, and the handlers of its entries.
 #include "mainwindow/main_menu.h"
 
-#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <filesystem>
 #include <memory>
 
+#include "dialogs/system_path.h"
 #include "editors/external_modules_editor.h"
 #include "editors/key_editor.h"
 #include "editors/key_form.h"
@@ -20,6 +22,7 @@
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/verify_choice.h"
 #include "textout/archive.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
@@ -40,6 +43,10 @@ MenuRow menu(const QString& caption, const QString& name, Run opened = {},
 MenuRow entry(const QString& caption, const QString& name, Run run,
               std::function<bool(const Form&)> enabled = {}) {
     return {MenuRow::Entry, caption, name, std::move(run), std::move(enabled), {}};
+}
+MenuRow checkable(MenuRow row) {
+    row.checkable = true;
+    return row;
 }
 MenuRow barEntry(const QString& caption, const QString& name, Run run, const QString& tip = {}) {
     return {MenuRow::BarEntry, caption, name, std::move(run), {}, tip};
@@ -77,18 +84,20 @@ std::vector<MenuRow> menuTable() {
         com.checkable = true;
         rows.push_back(std::move(com));
     }
-    rows.insert(rows.end(), {
-                                menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
-                                entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
-                                entry("Записать на диск", "mnSave", &Form::mnSaveClick),
-                                entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
-                                entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
-                                entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
-                                entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
-                                entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
-                                entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
-                                menu("МШС", "mShls"),
-                            });
+    rows.insert(rows.end(),
+                {
+                    menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
+                    entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
+                    entry("Записать на диск", "mnSave", &Form::mnSaveClick),
+                    entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
+                    entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
+                    entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
+                    entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
+                    checkable(entry("Проверять запись", "mnVerify", &Form::mnVerifyClick)),
+                    entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
+                    entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
+                    menu("МШС", "mShls"),
+                });
     addModuleEntries(rows, ModuleType::Loop, "mmiShl");
     rows.push_back(menu("МР", "mRele"));
     addModuleEntries(rows, ModuleType::Relay, "mmiRele");
@@ -172,9 +181,10 @@ void TR4irevMainForm::mnLoadClick() {
 }
 
 void TR4irevMainForm::loadSettings(const QString& path) {
-    const LoadStatus status = loadSettingsFile(path.toStdString(), image_);
+    std::string reason;
+    const LoadStatus status = loadSettingsFile(systemPath(path), image_, reason);
     if (status != LoadStatus::Loaded) {
-        dialogs_->message(q(loadStatusMessage(status)));
+        dialogs_->message(q(loadStatusMessage(status, reason)));
         return;
     }
     setWindowTitle(path);
@@ -187,9 +197,10 @@ void TR4irevMainForm::mnSaveClick() {
         if (e->isShown()) e->commitBeforeSave();
     const QString path = dialogs_->saveFileName(windowTitle(), kSettingsFilter, "k4");
     if (path.isEmpty()) return;
-    const std::string error = saveSettingsFile(path.toStdString(), image_);
+    const std::string bytes = systemPath(path);
+    const std::string error = saveSettingsFile(bytes, image_);
     if (!error.empty()) {
-        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2").arg(path, q(error)));
+        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2").arg(shownPath(bytes), q(error)));
         return;
     }
     setWindowTitle(path);
@@ -197,7 +208,39 @@ void TR4irevMainForm::mnSaveClick() {
 
 void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
 
-void TR4irevMainForm::ComSelectClick() { ClearDesktop(); }
+void TR4irevMainForm::ComSelectClick() {
+    ClearDesktop();
+    refreshAdapterEntries();
+}
+
+void TR4irevMainForm::refreshAdapterEntries() {
+    for (auto& [action, path] : adapterEntries_) delete action;
+    adapterEntries_.clear();
+    delete adapterSeparator_;
+    adapterSeparator_ = nullptr;
+    const std::vector<SerialAdapter> adapters = listAdapters(adapterFolders_);
+    if (!adapters.empty()) adapterSeparator_ = comMenu_->addSeparator();
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        const SerialAdapter& adapter = adapters[i];
+        QAction* action = comMenu_->addAction(shownPath(adapter.name));
+        action->setObjectName(QStringLiteral("COM_adapter%1").arg(i + 1));
+        action->setCheckable(true);
+        action->setStatusTip(shownPath(adapter.device));
+        connect(action, &QAction::triggered, this,
+                [this, path = adapter.path] { guarded([&] { chooseAdapter(path); }); });
+        adapterEntries_.emplace_back(action, adapter.path);
+    }
+    showComChoice();
+}
+
+void TR4irevMainForm::chooseAdapter(const std::string& devicePath) {
+    struct Sync {
+        TR4irevMainForm* form;
+        ~Sync() { form->showComChoice(); }
+    } sync{this};
+    statusText_->clear();
+    comChoice_.chooseAdapter(devicePath);
+}
 
 void TR4irevMainForm::COM_Click(int n) {
     // The menu shows the choice even when the file could not be written.
@@ -205,13 +248,24 @@ void TR4irevMainForm::COM_Click(int n) {
         TR4irevMainForm* form;
         ~Sync() { form->showComChoice(); }
     } sync{this};
+    statusText_->clear();
     comChoice_.COM_Click(n);
 }
 
 void TR4irevMainForm::showComChoice() {
-    ComPort_.setPort(comChoice_.port());
+    comChoice_.applyTo(ComPort_);
     const QList<QAction*> entries = comMenu_->actions();
-    for (int n = 1; n <= entries.size(); ++n) entries[n - 1]->setChecked(comChoice_.checked() == n);
+    for (int n = 1; n <= 9; ++n) entries[n - 1]->setChecked(comChoice_.checked() == n);
+    for (const auto& [action, path] : adapterEntries_)
+        action->setChecked(!comChoice_.adapter().empty() && path == comChoice_.adapter());
+}
+
+void TR4irevMainForm::mnVerifyClick() {
+    verifyWrites_ = findChild<QAction*>("mnVerify")->isChecked();
+    const std::string error = saveVerifyChoice(verifyWrites_);
+    if (!error.empty())
+        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2")
+                              .arg(QString::fromLatin1(kVerifyChoiceFile), q(error)));
 }
 
 void TR4irevMainForm::ReadFromK4Click() {
@@ -219,7 +273,7 @@ void TR4irevMainForm::ReadFromK4Click() {
 }
 
 void TR4irevMainForm::WriteToK4Click() {
-    exchange([this] { link_->writeToPanel(image_); });
+    exchange([this] { link_->writeToPanel(image_, verifyWrites_); }, true);
 }
 
 void TR4irevMainForm::mnReadClick() {
@@ -227,7 +281,7 @@ void TR4irevMainForm::mnReadClick() {
 }
 
 void TR4irevMainForm::mnWriteClick() {
-    exchange([this] { link_->writeToChip(image_); });
+    exchange([this] { link_->writeToChip(image_, verifyWrites_); }, true);
 }
 
 void TR4irevMainForm::mmKodDostupaClick() {
@@ -247,6 +301,8 @@ void TR4irevMainForm::keyAddClick() {
             throw;
         }
         if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
+        // No editor left waiting for a key that will not come.
+        if (reply.outcome == KeyReply::Cancelled) ClearDesktop();
     });
 }
 
@@ -263,14 +319,22 @@ void TR4irevMainForm::enterKeyCode() {
     dialogs_->showModal(*keyForm_);
 }
 
-void TR4irevMainForm::writeText(const QString& fileName, const std::vector<std::string>& lines) {
-    const std::string path = QDir::current().absoluteFilePath(fileName).toStdString();
+void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::string>& lines) {
+    // The current folder as the system's bytes: its name need not be UTF-8.
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::current_path(noFolder);
+    const std::string path = noFolder ? std::string(fileName) : (folder / fileName).string();
     const std::string error = writeTextFile(path, lines);
     if (!error.empty()) {
         dialogs_->message(q(textFileErrorMessage(path, error)));
         return;
     }
-    dialogs_->openTextViewer(q(path));
+    const QString shown = shownPath(path);
+    statusText_->setText(QStringLiteral("Записан файл %1").arg(shown));
+    if (!dialogs_->openTextViewer(fromSystemPath(path)))
+        dialogs_->message(
+            QStringLiteral("Не удалось запустить программу просмотра.\nФайл записан: %1")
+                .arg(shown));
 }
 
 void TR4irevMainForm::mArjClick() { writeText("arj.txt", archiveLines(image_)); }

@@ -1,12 +1,18 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 
+#include "dialogs/system_path.h"
 #include "editors/external_modules_editor.h"
 #include "form_fixture.h"
 #include "image/regions.h"
@@ -120,6 +126,70 @@ class MainWindowTest : public QObject {
         QVERIFY(f.dialogs->messages[0].startsWith("Ошибка записи"));
         QVERIFY(f.dialogs->messages[0].contains("x.k4"));
         QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+    }
+
+    // Names carried between the dialogs and the files: as QFile::encodeName/decodeName for
+    // UTF-8, and byte for byte for what is not UTF-8.
+    void systemPathKeepsEveryByte_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("/tmp/a.k4");
+        QTest::newRow("utf-8 russian") << QByteArray("/tmp/\xd0\x9f\xd1\x80\xd0\xb8.k4");
+        QTest::newRow("utf-8 four bytes") << QByteArray("/tmp/\xf0\x9f\x94\xa5");
+        QTest::newRow("cp1251") << QByteArray("/tmp/\xcf\xf0\xe8\xe1\xee\xf0.k4");
+        QTest::newRow("cut sequence") << QByteArray("/tmp/\xd0");
+        QTest::newRow("overlong") << QByteArray("/\xc0\xaf\xe0\x80\xaf");
+        QTest::newRow("surrogate bytes") << QByteArray("/a\xed\xa0\x80z");
+        QTest::newRow("mixed") << QByteArray("/\xd0\x9f\xcf/\xff\xfe.txt");
+    }
+    void systemPathKeepsEveryByte() {
+        QFETCH(QByteArray, bytes);
+        const QString path = r4::fromSystemPath(bytes.toStdString());
+        QCOMPARE(QByteArray::fromStdString(r4::systemPath(path)), bytes);
+        if (QString::fromUtf8(bytes).toUtf8() == bytes) {  // valid UTF-8
+            QCOMPARE(path, QFile::decodeName(bytes));
+            QCOMPARE(QByteArray::fromStdString(r4::systemPath(path)), QFile::encodeName(path));
+        }
+        QCOMPARE(r4::shownPath(bytes.toStdString()), QFile::decodeName(bytes));
+    }
+
+    // A CP1251 file name (not UTF-8) saves under exactly its bytes and loads back.
+    void nonUtf8FileNameSavesAndLoads() {
+        const QByteArray name =
+            QFile::encodeName(dir.path()) + "/\xcd\xe0\xf1\xf2\xf0\xee\xe9\xea\xe8.k4";
+        const QString path = r4::fromSystemPath(name.toStdString());
+        Form f;
+        f.form.image().setByte(region::kOptions, 0x05);
+        f.dialogs->fileNames = {path};
+        f.trigger("mnSave");
+        QVERIFY2(f.dialogs->messages.isEmpty(), qPrintable(f.dialogs->messages.join("; ")));
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), qint64(32768));
+
+        Form g;
+        g.dialogs->fileNames = {path, path};
+        g.trigger("mnLoad");
+        QVERIFY2(g.dialogs->messages.isEmpty(), qPrintable(g.dialogs->messages.join("; ")));
+        QVERIFY(g.find<QCheckBox>("cbDisableAC")->isChecked());
+        g.trigger("mnSave");  // the title, offered as the name, still names the same file
+        QCOMPARE(g.dialogs->saveSuggestions, QStringList({path}));
+        QVERIFY(g.dialogs->messages.isEmpty());
+        ::unlink(name.constData());
+    }
+
+    // A FIFO given as a settings file is refused at once, with the reason.
+    void fifoSettingsFileIsRefusedAtOnceWithTheReason() {
+        const QString fifo = dir.filePath("pipe.k4");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Form f;
+        f.dialogs->fileNames = {fifo};
+        QElapsedTimer clock;
+        clock.start();
+        f.trigger("mnLoad");
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(f.dialogs->messages, QStringList({"Ошибка чтения: это канал (FIFO)"}));
+        QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+        QFile::remove(fifo);
     }
 
     void accessCodeShownTypedAndCommitted_data() {

@@ -1,12 +1,17 @@
 // "Архив" and "Отчет": files in the current folder, the viewer, errors, and the same bytes
 // as the command line writes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
 
 #include "app/cli.h"
+#include "dialogs/system_path.h"
 #include "form_fixture.h"
 #include "image/regions.h"
 
@@ -93,6 +98,42 @@ class TextOutputsTest : public QObject {
         const QByteArray bytes = readFile(arj);
         QVERIFY(bytes.startsWith("\xcf"));  // "Последняя запись - 1" in code page 1251
         QCOMPARE(bytes, cliOutput("archive", file));
+    }
+
+    // No viewer: the user is told where the file is; the status bar names it either way.
+    void writtenFileIsNamedWhenNoViewerStarts() {
+        Form f;
+        f.trigger("mArj");
+        const QString arj = dir.filePath("arj.txt");
+        QVERIFY(f.dialogs->messages.isEmpty());
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), "Записан файл " + arj);
+        f.dialogs->viewerStarts = false;
+        f.trigger("mR");
+        const QString report = dir.filePath("report.txt");
+        QCOMPARE(
+            f.dialogs->messages,
+            QStringList({"Не удалось запустить программу просмотра.\nФайл записан: " + report}));
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), "Записан файл " + report);
+    }
+
+    // The current folder's name is CP1251, not UTF-8: both files are written into it.
+    void textFilesAreWrittenInANonUtf8Folder() {
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/\xce\xf2\xf7\xe5\xf2";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        QCOMPARE(::chdir(folder.constData()), 0);
+        Form f;
+        f.trigger("mR");
+        f.trigger("mArj");
+        QVERIFY2(f.dialogs->messages.isEmpty(), qPrintable(f.dialogs->messages.join("; ")));
+        for (const char* name : {"report.txt", "arj.txt"}) {
+            const QByteArray file = folder + "/" + name;
+            QVERIFY2(::access(file.constData(), R_OK) == 0, name);
+            QVERIFY(f.dialogs->viewed.contains(r4::fromSystemPath(file.toStdString())));
+            ::unlink(file.constData());
+        }
+        QVERIFY(QDir::setCurrent(dir.path()));
+        ::unlink((folder + "/R4irev.ini").constData());  // the window's start wrote it there
+        QCOMPARE(::rmdir(folder.constData()), 0);
     }
 
     void unwritableFileIsShownAndNoViewerStarts() {

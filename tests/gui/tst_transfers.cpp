@@ -1,11 +1,16 @@
 // The "Файл настроек" transfers and the "COM-порт" menu, over the simulated panel.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "form_fixture.h"
@@ -15,15 +20,50 @@
 using r4::test::Form;
 namespace region = r4::region;
 
+namespace {
+
+// A user's click as the window system delivers it: posted, so it runs only where the
+// exchange lets input events through.
+void postClick(QWidget* button) {
+    const QPointF at = QRectF(button->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button,
+            new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+}
+
+QStringList checkedComEntries(Form& f) {
+    QStringList checked;
+    for (QAction* a : f.find<QMenu>("ComSelect")->actions())
+        if (a->isChecked()) checked << a->text();
+    return checked;
+}
+
+}  // namespace
+
 class TransfersTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
     r4::test::PanelSim sim;
 
+    // A settings file filled with `fill`, for the simulator to hold.
+    QString settingsImage(char fill) {
+        QFile file(dir.filePath("panel.k4"));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(32768, fill));
+        return file.fileName();
+    }
+
   private slots:
     void init() { QDir::setCurrent(dir.path()); }
-    void cleanup() { sim.stop(); }
+    void cleanup() {
+        sim.stop();
+        QFile::remove(dir.filePath("R4irev.ini"));
+        QFile::remove(dir.filePath("R4irev.verify"));
+    }
 
     void chipReadReplacesTheImageAndRelabelsTheSlots() {
         QByteArray panel(32768, 0x11);
@@ -96,6 +136,182 @@ class TransfersTest : public QObject {
         Form h;
         for (int n = 1; n <= 9; ++n)
             QVERIFY(!h.find<QAction>(QString("COM_%1").arg(n))->isChecked());
+    }
+
+    // A fake by-id folder: the menu lists what is plugged in each time it opens, the chosen
+    // adapter carries the exchanges and is remembered, and an adapter gone at start is said.
+    void adapterEntriesAreListedChosenAndRemembered() {
+        R4_START_SIMULATOR(sim, "--image", settingsImage(0x5A));
+        const QByteArray device = qgetenv("R4IREV_COM1");
+        qunsetenv("R4IREV_COM1");  // COM1 is the machine's own port again
+        QVERIFY(QDir(dir.path()).mkpath("by-id"));
+        QVERIFY(QDir(dir.path()).mkpath("dev"));
+        const r4::AdapterFolders folders{QFile::encodeName(dir.filePath("by-id")).toStdString(),
+                                         QFile::encodeName(dir.filePath("dev")).toStdString()};
+        const QString link = dir.filePath("by-id/usb-FTDI_FT232R_0001-if00-port0");
+        {
+            Form f;
+            f.form.setAdapterFolders(folders);
+            f.openMenu("ComSelect");
+            QCOMPARE(f.find<QMenu>("ComSelect")->actions().size(), 9);  // nothing plugged in
+            QVERIFY(QFile::link(QFile::decodeName(device), link));
+            f.openMenu("ComSelect");
+            QAction* adapter = f.find<QAction>("COM_adapter1");
+            QCOMPARE(adapter->text(), QString("USB: FTDI FT232R 0001"));
+            f.trigger("COM_adapter1");
+            QCOMPARE(checkedComEntries(f), QStringList({"USB: FTDI FT232R 0001"}));
+            f.trigger("mnRead");
+            QVERIFY2(f.dialogs->messages.isEmpty(), qPrintable(f.dialogs->messages.join("; ")));
+            QCOMPARE(f.form.image().byte(0x7FFF), quint8(0x5A));
+        }
+        QFile ini(dir.filePath("R4irev.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), QFile::encodeName(link));
+        ini.close();
+        {
+            Form g;
+            g.form.setAdapterFolders(folders);
+            g.openMenu("ComSelect");
+            QCOMPARE(checkedComEntries(g), QStringList({"USB: FTDI FT232R 0001"}));
+            QVERIFY(g.find<QLabel>("StatusText")->text().isEmpty());
+        }
+        QVERIFY(QFile::remove(link));  // unplugged
+        Form h;
+        h.form.setAdapterFolders(folders);
+        QVERIFY(checkedComEntries(h).isEmpty());
+        QCOMPARE(h.find<QLabel>("StatusText")->text(),
+                 QString("Адаптер %1 не найден, выбран порт COM1").arg(link));
+        h.openMenu("ComSelect");
+        QCOMPARE(h.find<QMenu>("ComSelect")->actions().size(), 9);
+        h.trigger("COM_3");
+        QCOMPARE(checkedComEntries(h), QStringList({"COM3"}));
+        QVERIFY(h.find<QLabel>("StatusText")->text().isEmpty());
+    }
+
+    // Cancel while the other end is silent: by the button (a posted click, which the chip
+    // read's wait does not let through on its own) or by Esc; the exchange ends at once.
+    void cancelEndsAWaitingExchange_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("silent");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("panel read, button") << "ReadFromK4"
+                                            << "Q" << false;
+        QTest::newRow("chip read, button") << "mnRead"
+                                           << "R" << false;
+        QTest::newRow("panel read, Esc") << "ReadFromK4"
+                                         << "Q" << true;
+        QTest::newRow("write's acknowledgement") << "WriteToK4"
+                                                 << "E" << false;
+        QTest::newRow("key read") << "keyAdd"
+                                  << "K" << false;
+    }
+    void cancelEndsAWaitingExchange() {
+        QFETCH(QString, entry);
+        QFETCH(QString, silent);
+        QFETCH(bool, escape);
+        R4_START_SIMULATOR(sim, "--silent", silent);
+        Form f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        f.form.activateWindow();
+        auto* cancel = f.find<QPushButton>("btnCancel");
+        QVERIFY(cancel->isHidden());
+        f.form.image().setByte(0x100, 0x77);
+        bool offered = false;
+        QTimer::singleShot(500, &f.form, [&] {
+            offered = cancel->isVisible() && cancel->isEnabled();
+            if (escape)
+                QTest::keyClick(&f.form, Qt::Key_Escape);
+            else
+                postClick(cancel);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        f.trigger(entry);
+        QVERIFY(offered);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.dialogs->messages, QStringList({"Операция прервана"}));
+        QCOMPARE(f.form.image().byte(0x100), quint8(0x77));
+        QVERIFY(!f.form.portOpen());
+        QVERIFY(cancel->isHidden());
+        QVERIFY(f.form.menuBar()->isEnabled());
+        QVERIFY(!f.find<QWidget>("gbSKey")->isVisibleTo(&f.form));  // no key editor waiting
+    }
+
+    // Closing during an exchange asks first: "no" goes on, "yes" stops it, shows its message
+    // and closes. Without an exchange the window closes without a question.
+    void closingDuringAnExchangeAsks() {
+        R4_START_SIMULATOR(sim, "--silent", "Q");
+        Form f;
+        f.form.show();
+        f.dialogs->answers = {false, true};
+        QTimer::singleShot(300, &f.form, [&] { f.form.close(); });
+        QTimer::singleShot(600, &f.form, [&] {
+            QVERIFY(f.form.isVisible());
+            f.form.close();
+        });
+        f.trigger("ReadFromK4");
+        QCOMPARE(f.dialogs->confirmations, QStringList(2, "Идет обмен с прибором. Прервать?"));
+        QCOMPARE(f.dialogs->messages, QStringList({"Операция прервана"}));
+        QTRY_VERIFY(!f.form.isVisible());
+
+        Form g;
+        g.form.show();
+        g.form.close();
+        QVERIFY(!g.form.isVisible());
+        QVERIFY(g.dialogs->confirmations.isEmpty());
+    }
+
+    // "Проверять запись": off at first, remembered beside "R4irev.ini", and a chip write then
+    // reads back. While the blocks go, cancel is not offered and closing is refused.
+    void verifiedChipWriteCannotBeStoppedDuringItsBlocks() {
+        {
+            Form f;
+            QVERIFY(!f.find<QAction>("mnVerify")->isChecked());
+            QVERIFY(!QFile::exists(dir.filePath("R4irev.verify")));  // nothing written unasked
+            f.trigger("mnVerify");
+            QVERIFY(f.form.verifyWrites());
+        }
+        QFile stored(dir.filePath("R4irev.verify"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), QByteArray("1"));
+        stored.close();
+        R4_START_SIMULATOR(sim);
+        Form f;
+        QVERIFY(f.find<QAction>("mnVerify")->isChecked());
+        f.form.show();
+        auto* cancel = f.find<QPushButton>("btnCancel");
+        bool refused = false;
+        QTimer::singleShot(2000, &f.form, [&] {
+            refused = cancel->isVisible() && !cancel->isEnabled() &&
+                      cancel->toolTip().startsWith("Идет запись в прибор. Прервать ее нельзя");
+            f.form.close();
+            refused = refused && f.form.isVisible() && f.dialogs->messages.size() == 1 &&
+                      f.dialogs->messages[0] == cancel->toolTip();
+        });
+        f.form.image().setByte(0x10, 0x42);
+        f.trigger("mnWrite");
+        QVERIFY(refused);
+        QVERIFY(f.dialogs->confirmations.isEmpty());
+        QCOMPARE(f.dialogs->messages.size(), 2);
+        QCOMPARE(f.dialogs->messages[1], QString("Запись проверена"));
+        QVERIFY(f.form.isVisible());
+    }
+
+    // The line hangs up during a read: one message, at once, no second box from the clock.
+    void lostLineDuringAReadIsOneMessage() {
+        R4_START_SIMULATOR(sim, "--hang-up-after", "10000");
+        Form f;
+        f.form.image().setByte(0x100, 0x77);
+        QElapsedTimer clock;
+        clock.start();
+        f.trigger("ReadFromK4");
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(f.dialogs->messages.size(), 1);
+        QVERIFY2(f.dialogs->messages[0].startsWith("Нет связи с МВ4\n"),
+                 qPrintable(f.dialogs->messages[0]));
+        QCOMPARE(f.form.image().byte(0x100), quint8(0x77));
+        QVERIFY(!f.form.portOpen());
     }
 };
 

@@ -18,6 +18,7 @@ class FakeDialogs : public Dialogs {
     QStringList saveSuggestions;    // the names the save dialog was pre-filled with
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
+    bool viewerStarts = true;       // whether the text viewer can be started
     QStringList modals;             // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
@@ -40,7 +41,10 @@ class FakeDialogs : public Dialogs {
         saveSuggestions << suggested;
         return next();
     }
-    void openTextViewer(const QString& path) override { viewed << path; }
+    bool openTextViewer(const QString& path) override {
+        viewed << path;
+        return viewerStarts;
+    }
     int showModal(QDialog& dialog) override {
         modals << dialog.objectName();
         dialog.setResult(QDialog::Rejected);
