@@ -58,8 +58,6 @@ class InstalledModules {
     bool hasLoopModule(int m) const;     // МШСm, m = 1..8
     bool loopAvailable(int loop) const;  // loop 1..64: its loop module is installed
 
-    const std::string& captionList() const { return list_; }
-
   private:
     std::string list_ = " ";
 };

@@ -57,7 +57,6 @@ class TComPort {
     int DataBits() const { return dataBits_; }
     void setDataBits(int value);  // kept within 5..8
     TComEvents Events() const { return events_; }
-    void setEvents(TComEvents value) { events_ = value; }
     bool EnableDTR() const { return enableDtr_; }
     void setEnableDTR(bool value) { enableDtr_ = value; }
     // Stored only: the device always keeps an input queue of 65534 bytes.
