@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/cli_system.h"
-#include "image/wide_path_win32.h"
+#include "image/win32_files.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
@@ -26,21 +26,6 @@ std::optional<FileIdentity> identityOf(HANDLE file) {
     if (!::GetFileInformationByHandle(file, &info)) return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber,
                         (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-}
-
-bool writeAll(HANDLE to, const char* from, std::size_t count) {
-    while (count > 0) {
-        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-        DWORD n = 0;
-        if (!::WriteFile(to, from, part, &n, nullptr)) return false;
-        if (n == 0) {
-            ::SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        from += n;
-        count -= n;
-    }
-    return true;
 }
 
 std::atomic<void (*)()> interruptHandler{nullptr};

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "image/atomic_file.h"
-#include "image/wide_path_win32.h"
+#include "image/win32_files.h"
 
 namespace r4 {
 
@@ -37,21 +37,6 @@ HANDLE createTemporary(const std::filesystem::path& target, std::wstring& name) 
     return INVALID_HANDLE_VALUE;
 }
 
-bool writeFully(HANDLE file, const char* from, std::size_t count) {
-    while (count > 0) {
-        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-        DWORD n = 0;
-        if (!::WriteFile(file, from, part, &n, nullptr)) return false;
-        if (n == 0) {
-            ::SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        from += n;
-        count -= n;
-    }
-    return true;
-}
-
 }  // namespace
 
 // The new file takes the folder's default security, as any file created there would; a
@@ -68,7 +53,7 @@ std::string replaceFile(const std::string& path, const void* data, std::size_t s
     if (file == INVALID_HANDLE_VALUE) return reason(::GetLastError());
 
     DWORD error = 0;
-    if (!writeFully(file, static_cast<const char*>(data), size) || !::FlushFileBuffers(file))
+    if (!writeAll(file, static_cast<const char*>(data), size) || !::FlushFileBuffers(file))
         error = ::GetLastError();
     if (!::CloseHandle(file) && error == 0) error = ::GetLastError();
     if (error == 0 && !::MoveFileExW(temporary.c_str(), target.c_str(),

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "image/regular_file.h"
-#include "image/wide_path_win32.h"
+#include "image/win32_files.h"
 
 namespace r4 {
 

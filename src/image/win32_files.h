@@ -1,8 +1,10 @@
 #pragma once
 
-// Paths are UTF-8 in the program and UTF-16 at the system's door (Windows only).
+// Files on Windows: paths are UTF-8 in the program and UTF-16 at the system's door.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace r4 {
@@ -17,6 +19,22 @@ inline bool widen(const std::string& text, std::wstring& wide) {
     wide.resize(static_cast<std::size_t>(size));
     return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
                                  static_cast<int>(text.size()), wide.data(), size) == size;
+}
+
+// Writes all `count` bytes to `to`; false with the system's error set when it cannot.
+inline bool writeAll(HANDLE to, const char* from, std::size_t count) {
+    while (count > 0) {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        DWORD n = 0;
+        if (!::WriteFile(to, from, part, &n, nullptr)) return false;
+        if (n == 0) {
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        from += n;
+        count -= n;
+    }
+    return true;
 }
 
 }  // namespace r4
