@@ -20,6 +20,7 @@
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
 #include "link/system_time.h"
+#include "real_link_environment.h"
 #include "textout/loaded_image.h"
 
 extern char** environ;
@@ -29,32 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Real time; the window's parts are recorded.
-class RealEnvironment : public LinkEnvironment {
-  public:
-    std::vector<std::string> messages;
-    int imagesReplaced = 0;
-
-    void sleepMs(int ms) override { sleepMilliseconds(ms); }
-    LocalTime localTime() override { return currentLocalTime(); }
-    void setProgressMax(int) override {}
-    void setProgressPosition(int) override {}
-    void showProgress() override { visible_ = true; }
-    void hideProgress() override { visible_ = false; }
-    bool progressVisible() const override { return visible_; }
-    void advanceProgress() override {}
-    void processEvents() override {}
-    void message(const std::string& text) override { messages.push_back(text); }
-    void imageReplaced() override { ++imagesReplaced; }
-
-  private:
-    bool visible_ = false;
-};
+using test::readAll;
+using RealEnvironment = test::RealLinkEnvironment;
 
 // panel-sim running with the given options, its line reached as COM1.
 class PanelSimTest : public testing::Test {

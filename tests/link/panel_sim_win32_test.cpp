@@ -13,35 +13,15 @@
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
 #include "link/system_time.h"
+#include "real_link_environment.h"
 
 namespace r4 {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class RealEnvironment : public LinkEnvironment {
-  public:
-    std::vector<std::string> messages;
-    void sleepMs(int ms) override { sleepMilliseconds(ms); }
-    LocalTime localTime() override { return currentLocalTime(); }
-    void setProgressMax(int) override {}
-    void setProgressPosition(int) override {}
-    void showProgress() override { visible_ = true; }
-    void hideProgress() override { visible_ = false; }
-    bool progressVisible() const override { return visible_; }
-    void advanceProgress() override {}
-    void processEvents() override {}
-    void message(const std::string& text) override { messages.push_back(text); }
-    void imageReplaced() override {}
-
-  private:
-    bool visible_ = false;
-};
+using test::readAll;
+using RealEnvironment = test::RealLinkEnvironment;
 
 class PanelSimOverCom1 : public testing::Test {
   protected:
