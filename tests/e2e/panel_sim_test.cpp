@@ -21,6 +21,7 @@
 #include "link/panel_link.h"
 #include "link/system_time.h"
 #include "real_link_environment.h"
+#include "temporary_dir.h"
 #include "textout/loaded_image.h"
 
 extern char** environ;
@@ -34,17 +35,12 @@ using test::readAll;
 using RealEnvironment = test::RealLinkEnvironment;
 
 // panel-sim running with the given options, its line reached as COM1.
-class PanelSimTest : public testing::Test {
+class PanelSimTest : public test::TemporaryDirTest {
   protected:
     void SetUp() override {
         const char* bin = std::getenv("R4IREV_BIN_DIR");
         if (bin == nullptr) GTEST_SKIP() << "R4IREV_BIN_DIR is not set";
         simulator_ = fs::path(bin) / "panel-sim";
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-e2e-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         configureForPanel(comPort_);
         comPort_.setPort(COM1);
     }
@@ -55,7 +51,6 @@ class PanelSimTest : public testing::Test {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
 
     void start(std::vector<std::string> options) {
@@ -89,7 +84,6 @@ class PanelSimTest : public testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
     fs::path simulator_;
     pid_t pid_ = -1;
     TComPort comPort_;

@@ -15,6 +15,8 @@
 #include <functional>
 #include <iterator>
 
+#include "temporary_dir.h"
+
 namespace r4 {
 namespace {
 
@@ -74,20 +76,11 @@ void dropPrivileges() {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
 }
 
-class AtomicFile : public testing::Test {
+class AtomicFile : public test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-atomic-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::chmod(dir_.c_str(), 0755);
-    }
-    void TearDown() override {
-        ::chmod(dir_.c_str(), 0755);
-        fs::remove_all(dir_);
-    }
+    // A child that drops to another user must still reach the folder.
+    void SetUp() override { ::chmod(dir_.c_str(), 0755); }
+
     // Everything in the folder and below, sorted: a write must leave no temporary file.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -96,7 +89,6 @@ class AtomicFile : public testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir_;
 };
 
 using Names = std::vector<std::string>;

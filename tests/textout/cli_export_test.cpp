@@ -11,6 +11,7 @@
 #include "fixtures.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
+#include "temporary_dir.h"
 #include "textout/archive.h"
 #include "textout/archive_export.h"
 #include "textout/diff.h"
@@ -56,23 +57,13 @@ r4::Image sample(std::uint16_t code) {
     return image;
 }
 
-class CliExport : public testing::Test {
+class CliExport : public r4::test::TemporaryDirTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-cli-export-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string save(const r4::Image& image, const std::string& name) {
         const fs::path path = dir_ / name;
         EXPECT_EQ(r4::saveSettingsFile(path.string(), image), "");
         return path.string();
     }
-    fs::path dir_;
 };
 
 TEST(CliExportHelp, NamesTheNewCallsAndOptions) {

@@ -14,6 +14,7 @@
 #include "fixtures.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
+#include "temporary_dir.h"
 #include "textout/loaded_image.h"
 
 namespace r4::test {
@@ -54,13 +55,9 @@ std::vector<std::uint8_t> bytesOf(const Image& image) {
     return {image.data(), image.data() + Image::kSize};
 }
 
-class CliTransfer : public testing::Test {
+class CliTransfer : public TemporaryDirTest {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("r4irev-clix-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "by-id");
         setup_.makePort = [this](const std::string& device) {
             devices_.push_back(device);
@@ -70,8 +67,6 @@ class CliTransfer : public testing::Test {
         setup_.localTime = [this] { return clock_.localTime(); };
         setup_.folders = {dir_ / "by-id", dir_ / "no-dev"};
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int run(const std::string& command, const std::vector<std::string>& args) {
         std::ostringstream out, err;
         try {
@@ -86,7 +81,6 @@ class CliTransfer : public testing::Test {
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
     FakeEnvironment clock_;
     std::unique_ptr<FakePort> line_ = std::make_unique<FakePort>(clock_);
     FakePort& port() { return *line_; }
