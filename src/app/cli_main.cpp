@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_system.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,6 +35,7 @@ std::vector<std::string> utf8Arguments() {
 #endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+    r4::keepRunningOverFileSizeLimit();
 #ifdef _WIN32
     // The messages are UTF-8 Russian; a console shows them only when told so.
     ::SetConsoleOutputCP(CP_UTF8);

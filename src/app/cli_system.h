@@ -21,6 +21,10 @@ std::optional<FileIdentity> standardOutputIdentity();
 // Returns an empty string on success, otherwise the reason.
 std::string writeStandardOutput(const std::string& bytes);
 
+// A write over the file-size limit then fails with EFBIG, reported like any write error,
+// instead of ending the process (SIGXFSZ on POSIX; nothing to do on Windows).
+void keepRunningOverFileSizeLimit();
+
 // Whether standard error is a terminal (a console on Windows).
 bool standardErrorIsTerminal();
 

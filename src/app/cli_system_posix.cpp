@@ -50,6 +50,8 @@ std::string writeStandardOutput(const std::string& bytes) {
     return {};
 }
 
+void keepRunningOverFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 bool standardErrorIsTerminal() { return ::isatty(kStandardError) == 1; }
 
 void writeStandardErrorNow(const char* text, std::size_t size) {

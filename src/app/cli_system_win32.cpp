@@ -63,6 +63,8 @@ std::string writeStandardOutput(const std::string& bytes) {
 }
 
 // A console that takes the progress line's escape sequences (Windows 10 and later).
+void keepRunningOverFileSizeLimit() {}
+
 bool standardErrorIsTerminal() {
     if (::_isatty(::_fileno(stderr)) == 0) return false;
     const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);

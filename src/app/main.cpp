@@ -2,14 +2,14 @@
 #include <QFont>
 #include <QScreen>
 #include <QTimer>
-#include <csignal>
 
 #include "app/cli.h"
+#include "app/cli_system.h"
 #include "dialogs/system_path.h"
 #include "mainwindow/main_form.h"
 
 int main(int argc, char** argv) {
-    std::signal(SIGXFSZ, SIG_IGN);  // over a file-size limit a write fails with EFBIG instead
+    r4::keepRunningOverFileSizeLimit();
     // The subcommands need no display: they run before the GUI is set up.
     bool handled = false;
     const int status = r4::runCommandLine(argc, argv, handled);

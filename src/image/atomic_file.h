@@ -18,7 +18,7 @@ namespace r4 {
 //   the user may not write into; the reason then says which of the two. (The superuser may
 //   write anything, as with cp.)
 // - Going over a file-size limit is an ordinary error ("File too large"), provided the
-//   process ignores SIGXFSZ, as r4irev does.
+//   process ignores SIGXFSZ, as r4irev and r4irev-cli do.
 //
 // Returns an empty string on success, otherwise the reason.
 std::string replaceFile(const std::string& path, const void* data, std::size_t size);
