@@ -24,28 +24,19 @@ namespace r4 {
 
 namespace {
 
-// The serial port as the exchanges' port, owning the TComPort.
-class DevicePort : public LinkPort {
-  public:
-    explicit DevicePort(const std::string& devicePath) {
-        configureForPanel(port_);
-        port_.setDevice(devicePath);
+// A serial port with the panel's settings, owned together with its exchanges' port.
+struct OwnedComPort {
+    explicit OwnedComPort(const std::string& devicePath) {
+        configureForPanel(port);
+        port.setDevice(devicePath);
     }
-    void open() override { link_.open(); }
-    void close() override { link_.close(); }
-    bool isOpen() const override { return link_.isOpen(); }
-    std::size_t bytesWaiting() override { return link_.bytesWaiting(); }
-    std::size_t read(std::uint8_t* buffer, std::size_t count) override {
-        return link_.read(buffer, count);
-    }
-    void write(const std::uint8_t* data, std::size_t count) override { link_.write(data, count); }
-    void clearInput() override { link_.clearInput(); }
-    void clearOutput() override { link_.clearOutput(); }
-    void setDTR(bool high) override { link_.setDTR(high); }
+    TComPort port;
+};
 
-  private:
-    TComPort port_;
-    ComPortLink link_{port_};
+class DevicePort : private OwnedComPort, public ComPortLink {
+  public:
+    explicit DevicePort(const std::string& devicePath)
+        : OwnedComPort(devicePath), ComPortLink(OwnedComPort::port) {}
 };
 
 // Ctrl+C cancels while the exchange offers it; otherwise it only says why it cannot.
