@@ -144,6 +144,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The exchange offers cancel, or withdraws it: the button, Esc and the button's tip follow.
     void showCancelOffer(bool offered);
     void showComChoice();
+    // Runs a change of the port choice, then shows it in the menu whatever happened.
+    void choosePort(const std::function<void()>& choose);
     // The adapters present, after "COM1".."COM9".
     void refreshAdapterEntries();
     // Writes a text file in the current folder and opens it in the viewer; a failure is shown.

@@ -79,10 +79,9 @@ std::vector<MenuRow> menuTable() {
              "Выбор COM-порта, к которому подключен МВ-4."),
     };
     for (int n = 1; n <= 9; ++n) {
-        MenuRow com = entry(QStringLiteral("COM%1").arg(n), QStringLiteral("COM_%1").arg(n),
-                            [n](Form& f) { f.COM_Click(n); });
-        com.checkable = true;
-        rows.push_back(std::move(com));
+        rows.push_back(
+            checkable(entry(QStringLiteral("COM%1").arg(n), QStringLiteral("COM_%1").arg(n),
+                            [n](Form& f) { f.COM_Click(n); })));
     }
     rows.insert(rows.end(),
                 {
@@ -234,22 +233,21 @@ void TR4irevMainForm::refreshAdapterEntries() {
 }
 
 void TR4irevMainForm::chooseAdapter(const std::string& devicePath) {
-    struct Sync {
-        TR4irevMainForm* form;
-        ~Sync() { form->showComChoice(); }
-    } sync{this};
-    statusText_->clear();
-    comChoice_.chooseAdapter(devicePath);
+    choosePort([&] { comChoice_.chooseAdapter(devicePath); });
 }
 
 void TR4irevMainForm::COM_Click(int n) {
+    choosePort([&] { comChoice_.COM_Click(n); });
+}
+
+void TR4irevMainForm::choosePort(const std::function<void()>& choose) {
     // The menu shows the choice even when the file could not be written.
     struct Sync {
         TR4irevMainForm* form;
         ~Sync() { form->showComChoice(); }
     } sync{this};
     statusText_->clear();
-    comChoice_.COM_Click(n);
+    choose();
 }
 
 void TR4irevMainForm::showComChoice() {
@@ -297,11 +295,10 @@ void TR4irevMainForm::keyAddClick() {
             reply =
                 link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
         } catch (...) {
-            ClearDesktop();  // no editor left waiting for a key that cannot come
+            ClearDesktop();  // no editor left waiting for a key that will not come
             throw;
         }
         if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
-        // No editor left waiting for a key that will not come.
         if (reply.outcome == KeyReply::Cancelled) ClearDesktop();
     });
 }
