@@ -1,23 +1,13 @@
 #include "mainwindow/verify_choice.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "image/atomic_file.h"
+#include "image/regular_file.h"
 
 namespace r4 {
 
 bool readVerifyChoice(const std::string& file) {
-    // Not blocking and checked before the read, so a FIFO in its place cannot hold up the start.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    char first = 0;
-    const bool on =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &first, 1) == 1 && first == '1';
-    ::close(fd);
-    return on;
+    const RegularFileContent read = readRegularFile(file, 1);
+    return !read.error && read.kind == FileKind::Regular && read.bytes == "1";
 }
 
 std::string saveVerifyChoice(bool on, const std::string& file) {
