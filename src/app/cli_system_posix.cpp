@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/cli_system.h"
+#include "image/posix_files.h"
 
 namespace r4 {
 
@@ -40,13 +41,7 @@ std::optional<FileIdentity> standardOutputIdentity() {
 }
 
 std::string writeStandardOutput(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(kStandardOutput, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::strerror(n == 0 ? EIO : errno);
-        done += static_cast<std::size_t>(n);
-    }
+    if (!writeAll(kStandardOutput, bytes.data(), bytes.size())) return std::strerror(errno);
     return {};
 }
 

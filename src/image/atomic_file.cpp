@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 
+#include "image/posix_files.h"
+
 namespace r4 {
 
 namespace {
@@ -17,20 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string reason(int error) { return std::strerror(error); }
-
-bool writeFully(int fd, const char* from, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, from + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string folderOf(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
@@ -63,7 +51,7 @@ std::string writeInPlace(const std::string& path, const struct stat& st, const v
         struct stat held {};
         if (::fstat(own, &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino &&
             held.st_rdev == st.st_rdev) {
-            if (!writeFully(own, static_cast<const char*>(data), size)) return reason(errno);
+            if (!writeAll(own, static_cast<const char*>(data), size)) return reason(errno);
             return {};
         }
     }
@@ -74,7 +62,7 @@ std::string writeInPlace(const std::string& path, const struct stat& st, const v
         return reason(errno);
     }
     std::string error;
-    if (!writeFully(fd, static_cast<const char*>(data), size)) error = reason(errno);
+    if (!writeAll(fd, static_cast<const char*>(data), size)) error = reason(errno);
     if (::close(fd) != 0 && error.empty() && errno != EINTR) error = reason(errno);
     return error;
 }
@@ -144,7 +132,7 @@ std::string replaceRegular(const std::string& target, const struct stat* old, co
     if (fd < 0) return reason(errno);
 
     std::string error;
-    if (!writeFully(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0)
+    if (!writeAll(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0)
         error = reason(errno);
     if (error.empty() && old != nullptr) {
         // Keeping the owner works for the superuser (or for a group of one's own) only; a
