@@ -14,15 +14,18 @@ namespace r4 {
 class EComError : public std::runtime_error {
   public:
     EComError(const std::string& prefix, int code, const std::string& advice = {})
-        : std::runtime_error(prefix + std::to_string(code) + " (" +
-                             std::system_category().message(code) + ")" +
-                             (advice.empty() ? "" : "\n" + advice)),
-          code_(code),
-          systemText_(std::system_category().message(code)) {}
+        : EComError(prefix, code, std::system_category().message(code), advice) {}
     int code() const { return code_; }
     const std::string& systemText() const { return systemText_; }
 
   private:
+    EComError(const std::string& prefix, int code, const std::string& systemText,
+              const std::string& advice)
+        : std::runtime_error(prefix + std::to_string(code) + " (" + systemText + ")" +
+                             (advice.empty() ? "" : "\n" + advice)),
+          code_(code),
+          systemText_(systemText) {}
+
     int code_;
     std::string systemText_;
 };
