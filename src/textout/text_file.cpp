@@ -1,8 +1,6 @@
 #include "textout/text_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "image/atomic_file.h"
@@ -10,17 +8,27 @@
 
 namespace r4 {
 
+namespace {
+
+// Every line followed by `end`.
+std::string joinLines(const std::vector<std::string>& lines, std::string_view end) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + end.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += end;
+    }
+    return text;
+}
+
+}  // namespace
+
 Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines) {
     Cp1251Text text;
     // One conversion for the whole text: CR and LF are the same bytes in both encodings.
-    std::string utf8;
-    std::size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 2;
-    utf8.reserve(size);
-    for (const std::string& line : lines) {
-        utf8 += line;
-        utf8 += "\r\n";
-    }
+    const std::string utf8 = joinLines(lines, "\r\n");
     Cp1251Conversion converted = utf8ToCp1251(utf8);
     if (!converted.error.empty()) {
         const auto line = std::count(
@@ -34,15 +42,8 @@ Cp1251Text encodeCp1251Lines(const std::vector<std::string>& lines) {
 
 Cp1251Text encodeTextLines(const std::vector<std::string>& lines, TextEncoding encoding) {
     if (encoding == TextEncoding::Cp1251CrLf) return encodeCp1251Lines(lines);
-    const std::string_view end = encoding == TextEncoding::Utf8CrLf ? "\r\n" : "\n";
     Cp1251Text text;
-    std::size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + end.size();
-    text.bytes.reserve(size);
-    for (const std::string& line : lines) {
-        text.bytes += line;
-        text.bytes += end;
-    }
+    text.bytes = joinLines(lines, encoding == TextEncoding::Utf8CrLf ? "\r\n" : "\n");
     return text;
 }
 
