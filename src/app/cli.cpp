@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  r4irev diff    A.k4 B.k4 [--code NNNN] [--code-b NNNN] [-o ПУТЬ] [--encoding utf-8]\n"
     "                                                  отличия двух файлов настроек\n"
     "  r4irev read  [--chip] --port ПОРТ ФАЙЛ.k4       прочитать прибор (или микросхему)\n"
-    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] ФАЙЛ.k4\n"
+    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] [--allow-empty] ФАЙЛ.k4\n"
     "                                                  записать в прибор (или микросхему)\n"
     "  r4irev ports                                    COM-порты и адаптеры\n"
     "  r4irev ФАЙЛ.k4                                  программа настройки с этим файлом\n"

@@ -11,7 +11,7 @@ namespace r4 {
 //   r4irev report  FILE.k4 [--code NNNN] [-o PATH]   the configuration report (report.txt)
 //   r4irev archive FILE.k4 [--code NNNN] [-o PATH]   the event archive (arj.txt)
 //   r4irev read  [--chip] --port PORT FILE.k4        the panel's (chip's) image to FILE
-//   r4irev write [--chip] --port PORT [--code NNNN] [--verify] FILE.k4
+//   r4irev write [--chip] --port PORT [--code NNNN] [--verify] [--allow-empty] FILE.k4
 //                                                    FILE's configuration to the panel (chip)
 //   r4irev ports                                     COM1..COM9 and the adapters present
 //   r4irev --help                                    usage

@@ -13,6 +13,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_system.h"
 #include "image/image.h"
+#include "image/modules.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "link/com_port_link.h"
@@ -162,7 +163,7 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
 }
 
 int write(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
-    const CliArgs call(args, {"--port", "--code"}, {"--chip", "--verify"});
+    const CliArgs call(args, {"--port", "--code"}, {"--chip", "--verify", "--allow-empty"});
     call.expectPositional(1, "не указан файл настроек");
     const std::uint16_t code = accessCodeOption(call);
     const std::string device = portOption(call, setup);
@@ -177,6 +178,12 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
         return 1;
     }
     purgeAsLoaded(image);
+    // A misplaced file must not blank a working panel: that takes asking for it.
+    if (!call.flag("--allow-empty") && !anyModuleInSlots(image)) {
+        err << "В настройках нет ни одного модуля: прибор остался бы без модулей. "
+               "Чтобы записать их все же, укажите --allow-empty\n";
+        return 1;
+    }
 
     const std::unique_ptr<LinkPort> port = setup.makePort(device);
     CliEnvironment env(setup, err);

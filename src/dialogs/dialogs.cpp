@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "dialogs/system_path.h"
@@ -12,7 +13,26 @@
 namespace r4 {
 
 void QtDialogs::message(const QString& text) {
+    QMessageBox::warning(parent_, QApplication::applicationName(), text);
+}
+
+void QtDialogs::inform(const QString& text) {
     QMessageBox::information(parent_, QApplication::applicationName(), text);
+}
+
+Dialogs::Answer QtDialogs::question(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    // The program's own words, whatever Qt translations are installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
+    return Answer::Cancel;
 }
 
 bool QtDialogs::confirm(const QString& text) {

@@ -71,6 +71,13 @@ std::optional<std::string> slotTableCaption(const Image& image, int slot) {
     return Type2Capt(r.type) + std::to_string(r.number + 1);
 }
 
+bool anyModuleInSlots(const Image& image) {
+    for (int slot = 1; slot <= 20; ++slot)
+        if (auto caption = slotTableCaption(image, slot); caption && parseModuleName(*caption))
+            return true;
+    return false;
+}
+
 InstalledModules::InstalledModules(const std::vector<std::string>& captions) {
     for (const std::string& c : captions) list_ += c + " ";
 }

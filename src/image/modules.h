@@ -46,6 +46,10 @@ void setSlotRecord(Image& image, int slot, SlotRecord record);
 // (the button then keeps whatever it shows).
 std::optional<std::string> slotTableCaption(const Image& image, int slot);
 
+// Some slot of the slot table holds one of the 40 modules; a panel written without any is
+// left without modules.
+bool anyModuleInSlots(const Image& image);
+
 // Which modules are fitted, read from the twenty slot captions: a module counts as
 // installed when the caption list holds its name followed by a blank.
 class InstalledModules {

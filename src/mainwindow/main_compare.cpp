@@ -66,7 +66,8 @@ void TR4irevMainForm::compareFile() {
 void TR4irevMainForm::comparePanel() {
     auto panel = std::make_shared<Image>();
     exchange(
-        {QStringLiteral("Чтение прибора для сравнения")},
+        {QStringLiteral("Чтение прибора для сравнения"), false,
+         QStringLiteral("Прибор прочитан для сравнения")},
         [panel](PanelLink& link) { return link.readFromPanel(*panel); },
         [this, panel](const LinkOutcome& outcome) {
             // Shown once the exchange is over and the menus are back.

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,21 @@ const QString kCancelTip = QStringLiteral("Прервать обмен с при
 const QString kClosesAfter = QStringLiteral("Окно закроется, когда закончится обмен с прибором.");
 constexpr int kBlocks = 192;
 
+// What the status bar keeps of an exchange once it is over.
+QString exchangeEnding(const QString& activity, const QString& done, bool verified,
+                       const LinkOutcome& outcome, const QString& port, qint64 elapsedMs) {
+    if (outcome.status == LinkOutcome::Cancelled) return QStringLiteral("Обмен прерван");
+    if (!outcome.ok()) {
+        const QString message = QString::fromStdString(outcome.message);
+        return QStringLiteral("%1: ошибка. %2").arg(activity, message.section('\n', 0, 0));
+    }
+    const QString seconds = QLocale(QLocale::Russian).toString(elapsedMs / 1000.0, 'f', 1);
+    QString text =
+        QStringLiteral("%1 (%2) за %3 с").arg(done.isEmpty() ? activity : done, port, seconds);
+    if (verified) text += QStringLiteral(", запись проверена");
+    return text;
+}
+
 }  // namespace
 
 void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job job,
@@ -44,6 +60,8 @@ void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job
                           });
     if (!started) return;  // one exchange at a time; a second request is dropped
     exchangeKind_ = kind;
+    exchangePort_ = portName();
+    exchangeClock_.start();
     statusText_->setText(kind.activity + QStringLiteral("…"));
 }
 
@@ -84,7 +102,9 @@ void TR4irevMainForm::showExchangeProgress(bool visible, int maximum, int positi
 }
 
 void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
-    statusText_->clear();
+    statusText_->setText(exchangeEnding(exchangeKind_.activity, exchangeKind_.done,
+                                        exchangeKind_.verified, outcome, exchangePort_,
+                                        exchangeClock_.elapsed()));
     progress_->hide();
     if (!outcome.message.empty()) dialogs_->message(QString::fromStdString(outcome.message));
     if (closeAfterExchange_) {
@@ -96,6 +116,10 @@ void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
 
 void TR4irevMainForm::closeEvent(QCloseEvent* event) {
     if (!exchanges_->running()) {
+        if (!mayDiscardWork()) {
+            event->ignore();
+            return;
+        }
         QMainWindow::closeEvent(event);
         return;
     }
@@ -116,8 +140,10 @@ void TR4irevMainForm::closeEvent(QCloseEvent* event) {
     });
 }
 
-// A read fills an image of its own; the workspace takes it only when the read succeeded.
+// A read fills an image of its own; the workspace takes it only when the read succeeded. It
+// came from no file, so the caption names none and a save does not offer another's file.
 void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
+    if (!mayDiscardWork()) return;
     auto received = std::make_shared<Image>(image_);
     exchange(
         kind,
@@ -128,30 +154,52 @@ void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
             if (!outcome.ok()) return;
             ClearDesktop();
             image_ = *received;
+            setCaption({});
             relabelSlots();
             ClearDesktop();
+            markUnmodified();
         });
 }
 
 // A write sends the workspace as it is when the write begins, the open editor committed.
+// The user is asked first, here, before anything goes on the line.
 void TR4irevMainForm::writeImage(const ExchangeKind& kind, bool chip) {
     ClearDesktop();
+    if (!confirmDeviceWrite(chip)) return;
     auto sent = std::make_shared<const Image>(image_);
-    exchange(kind, [sent, chip, verify = verifyWrites_](PanelLink& link) {
-        return chip ? link.writeToChip(*sent, verify) : link.writeToPanel(*sent, verify);
-    });
+    ExchangeKind shown = kind;
+    shown.verified = verifyWrites_;
+    exchange(
+        shown,
+        [sent, chip, verify = verifyWrites_](PanelLink& link) {
+            return chip ? link.writeToChip(*sent, verify) : link.writeToPanel(*sent, verify);
+        },
+        [this, sent](const LinkOutcome& outcome) {
+            // The device now holds what was sent.
+            if (outcome.ok() && image_ == *sent) markUnmodified();
+        });
 }
 
-void TR4irevMainForm::ReadFromK4Click() { readImage({QStringLiteral("Чтение прибора")}, false); }
+void TR4irevMainForm::ReadFromK4Click() {
+    readImage({QStringLiteral("Чтение прибора"), false, QStringLiteral("Прочитано из прибора")},
+              false);
+}
 
 void TR4irevMainForm::WriteToK4Click() {
-    writeImage({QStringLiteral("Запись в прибор"), true}, false);
+    writeImage({QStringLiteral("Запись в прибор"), true, QStringLiteral("Записано в прибор")},
+               false);
 }
 
-void TR4irevMainForm::mnReadClick() { readImage({QStringLiteral("Чтение микросхемы")}, true); }
+void TR4irevMainForm::mnReadClick() {
+    readImage(
+        {QStringLiteral("Чтение микросхемы"), false, QStringLiteral("Прочитано из микросхемы")},
+        true);
+}
 
 void TR4irevMainForm::mnWriteClick() {
-    writeImage({QStringLiteral("Запись в микросхему"), true}, true);
+    writeImage(
+        {QStringLiteral("Запись в микросхему"), true, QStringLiteral("Записано в микросхему")},
+        true);
 }
 
 void TR4irevMainForm::keyAddClick() {
@@ -159,7 +207,7 @@ void TR4irevMainForm::keyAddClick() {
     auto reply = std::make_shared<KeyReply>();
     ExchangeController* controller = exchanges_;
     exchange(
-        {QStringLiteral("Чтение ключа")},
+        {QStringLiteral("Чтение ключа"), false, QStringLiteral("Ключ прочитан")},
         [reply, controller, editor = gbSKey_](PanelLink& link) {
             *reply = link.readKey(
                 [controller, editor] { controller->post([editor] { editor->showWaiting(); }); });
@@ -177,12 +225,12 @@ void TR4irevMainForm::copyKeysFromKeypad() {
     auto reply = std::make_shared<KeypadReply>();
     ExchangeController* controller = exchanges_;
     exchange(
-        {QStringLiteral("Чтение ключей пульта")},
+        {QStringLiteral("Чтение ключей пульта"), false, QStringLiteral("Ключи пульта переписаны")},
         [this, reply, controller](PanelLink& link) {
             // The user acts on the keypad, then confirms; the exchange waits meanwhile.
             *reply = link.copyKeypad([this, controller] {
                 return controller->askOnWindowThread([this] {
-                    dialogs_->message(QString::fromUtf8(kKeypadPrompt));
+                    dialogs_->inform(QString::fromUtf8(kKeypadPrompt));
                     return true;
                 });
             });

@@ -27,16 +27,11 @@
 
 namespace r4 {
 
-namespace {
-
-const QString kNoFile = QStringLiteral("Файл не выбран");
-}  // namespace
-
 TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(std::move(dialogs)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     setObjectName("R4irevMainForm");
-    setWindowTitle(kNoFile);
+    setCaption({});
     buildLayout();
     buildMenus();
     buildSlotPopup();
@@ -53,6 +48,13 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
                                  .arg(shownPath(comChoice_.missingAdapter())));
     verifyWrites_ = readVerifyChoice();
     findChild<QAction*>("mnVerify")->setChecked(verifyWrites_);
+
+    modifiedCheck_ = new QTimer(this);
+    modifiedCheck_->setSingleShot(true);
+    modifiedCheck_->setInterval(0);
+    connect(modifiedCheck_, &QTimer::timeout, this, [this] { refreshModified(); });
+    qApp->installEventFilter(this);
+    markUnmodified();
 
     // Fixed size: the client area plus the menu bar and the status bar, not resizable.
     setFixedSize(792, 556 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -110,6 +112,7 @@ void TR4irevMainForm::ClearDesktop() {
     for (EditorPanel* e : editors_) e->hide();
 
     ClearSheet();
+    refreshModified();
 }
 
 void TR4irevMainForm::ClearSheet() { r4::ClearSheet(image_, installedModules()); }
@@ -188,6 +191,7 @@ void TR4irevMainForm::miClick(QAction* entry) {
         button->setText(QString::number(s));
     }
     for (EditorPanel* e : editors_) e->slotsChanged();
+    refreshModified();
 }
 
 }  // namespace r4

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -25,6 +26,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
+class QTimer;
 
 namespace r4 {
 
@@ -87,6 +89,9 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // Loads a settings file as the "Прочитать с  диска" entry does after its dialog. The path
     // is as the dialogs give it (dialogs/system_path.h).
     void loadSettings(const QString& path);
+    // The caption as the window shows it, without the modified mark: the file the workspace
+    // came from, or "Файл не выбран".
+    QString caption() const;
     // Where the "COM-порт" menu looks for serial adapters; tests point it at their own folder.
     void setAdapterFolders(const AdapterFolders& folders) { adapterFolders_ = folders; }
     // "Проверять запись" is ticked: a write is read back and compared.
@@ -103,6 +108,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
   protected:
     // During an exchange the user is asked first; the window closes once the exchange ended.
     void closeEvent(QCloseEvent* event) override;
+    // Any input may have changed the image: the modified mark is checked once it is handled.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend std::vector<MenuRow> menuTable();
@@ -110,6 +117,10 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // Menu entries (main_menu.cpp).
     void mnLoadClick();
     void mnSaveClick();
+    // "Сохранить": back to the file the workspace came from, or as "Записать на диск".
+    void saveCurrentClick();
+    // "Недавние файлы": filled from the list each time it opens.
+    void fillRecentMenu();
     void mnEEPROMClick();
     void ReadFromK4Click();
     void WriteToK4Click();
@@ -138,6 +149,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     struct ExchangeKind {
         QString activity;  // "Чтение прибора", "Запись в микросхему", ...
         bool writes = false;  // sends blocks, which are not stopped once begun
+        QString done;  // the ending on success: "Прочитано из прибора", ...
+        bool verified = false;  // a write read back and compared
     };
     // Starts an exchange on its own thread with everything but "Отмена" disabled; `ending`
     // runs here once it is over, then its message (if any) is shown. Nothing is started
@@ -151,6 +164,27 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The transfers of the "Файл настроек" menu, from and to the panel or the chip.
     void readImage(const ExchangeKind& kind, bool chip);
     void writeImage(const ExchangeKind& kind, bool chip);
+
+    // The workspace's saved state (main_work.cpp). The caption names `path`, or no file.
+    void setCaption(const QString& path);
+    // The workspace now equals what was loaded, saved, read or written.
+    void markUnmodified();
+    // The image differs from the last loaded, saved, read or written one (the purge, which
+    // the next clearing runs anyway, does not count as a change).
+    bool imageModified() const;
+    void refreshModified();
+    // Before work is replaced: commits the open editor and, if the workspace is modified,
+    // asks whether to save it. False: the user cancelled, or the save did not happen.
+    bool mayDiscardWork();
+    // Save dialog, then write; false when cancelled or failed (the failure is shown).
+    bool saveAs();
+    bool saveTo(const QString& path);
+    void rememberRecentFile(const QString& path);
+    void openRecentFile(const QString& path);
+    // Asks before a write into the panel or the chip; false: nothing is sent.
+    bool confirmDeviceWrite(bool chip);
+    // The port the exchanges use, as the user knows it ("COM1", an adapter's path).
+    QString portName() const;
 
     void buildLayout();
     void buildMenus();
@@ -192,6 +226,13 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QShortcut* escCancel_ = nullptr;
     ExchangeController* exchanges_ = nullptr;
     ExchangeKind exchangeKind_;
+    QElapsedTimer exchangeClock_;
+    QString exchangePort_;
+    // The file the workspace came from; empty after a read from a device or at start.
+    QString filePath_;
+    // The image as last loaded, saved, read or written, purged.
+    Image baseline_;
+    QTimer* modifiedCheck_ = nullptr;
     // The user closed the window during an exchange: it closes when the exchange ends.
     bool closeAfterExchange_ = false;
     QWidget* slotStrip_ = nullptr;

@@ -48,6 +48,13 @@ MenuRow checkable(MenuRow row) {
     row.checkable = true;
     return row;
 }
+MenuRow withKeys(MenuRow row, QList<QKeySequence> keys) {
+    row.shortcuts = std::move(keys);
+    return row;
+}
+MenuRow subMenu(const QString& caption, const QString& name, Run opened) {
+    return {MenuRow::SubMenu, caption, name, std::move(opened), {}, {}};
+}
 MenuRow barEntry(const QString& caption, const QString& name, Run run, const QString& tip = {}) {
     return {MenuRow::BarEntry, caption, name, std::move(run), {}, tip};
 }
@@ -86,8 +93,13 @@ std::vector<MenuRow> menuTable() {
     rows.insert(rows.end(),
                 {
                     menu("Файл настроек", "mnEEPROM", &Form::mnEEPROMClick),
-                    entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
-                    entry("Записать на диск", "mnSave", &Form::mnSaveClick),
+                    withKeys(entry("Прочитать с  диска", "mnLoad", &Form::mnLoadClick),
+                             {QKeySequence::Open}),
+                    subMenu("Недавние файлы", "mnRecent", &Form::fillRecentMenu),
+                    withKeys(entry("Сохранить", "mnSaveCurrent", &Form::saveCurrentClick),
+                             {QKeySequence::Save}),
+                    withKeys(entry("Записать на диск", "mnSave", &Form::mnSaveClick),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
                     entry("Прочитать из прибора", "ReadFromK4", &Form::ReadFromK4Click),
                     entry("Записать в прибор", "WriteToK4", &Form::WriteToK4Click),
                     entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
@@ -156,11 +168,18 @@ void TR4irevMainForm::buildMenus() {
             });
             continue;
         }
+        if (row.kind == MenuRow::SubMenu) {
+            QMenu* sub = current->addMenu(row.caption);
+            sub->setObjectName(row.name);
+            connect(sub, &QMenu::aboutToShow, this, [this, run] { guarded([&] { run(*this); }); });
+            continue;
+        }
         QAction* action = row.kind == MenuRow::BarEntry ? bar->addAction(row.caption)
                                                         : current->addAction(row.caption);
         action->setObjectName(row.name);
         action->setStatusTip(row.statusTip);
         action->setCheckable(row.checkable);
+        action->setShortcuts(row.shortcuts);
         connect(action, &QAction::triggered, this, [this, run] { guarded([&] { run(*this); }); });
         if (row.enabled && row.kind == MenuRow::Entry)
             rules->emplace_back(action,
@@ -170,6 +189,7 @@ void TR4irevMainForm::buildMenus() {
 }
 
 void TR4irevMainForm::mnLoadClick() {
+    if (!mayDiscardWork()) return;
     const QString path = dialogs_->openFileName(kSettingsFilter);
     if (!path.isEmpty()) {
         loadSettings(path);
@@ -186,23 +206,11 @@ void TR4irevMainForm::loadSettings(const QString& path) {
         dialogs_->message(q(loadStatusMessage(status, reason)));
         return;
     }
-    setWindowTitle(path);
+    setCaption(path);
     relabelSlots();
     ClearDesktop();
-}
-
-void TR4irevMainForm::mnSaveClick() {
-    for (EditorPanel* e : editors_)
-        if (e->isShown()) e->commitBeforeSave();
-    const QString path = dialogs_->saveFileName(windowTitle(), kSettingsFilter, "k4");
-    if (path.isEmpty()) return;
-    const std::string bytes = systemPath(path);
-    const std::string error = saveSettingsFile(bytes, image_);
-    if (!error.empty()) {
-        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2").arg(shownPath(bytes), q(error)));
-        return;
-    }
-    setWindowTitle(path);
+    markUnmodified();
+    rememberRecentFile(path);
 }
 
 void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
@@ -245,6 +253,7 @@ void TR4irevMainForm::mRClick() {
     writeText("report.txt", reportLines(image_));
 }
 
+// The window asks, in its closing, before modified work is let go.
 void TR4irevMainForm::mnExitClick() { close(); }
 
 }  // namespace r4

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -9,9 +11,10 @@ namespace r4 {
 class TR4irevMainForm;
 
 // One row of the menu tree, in the order of the menu bar: a menu on the bar, or an entry
-// that goes into the menu above it (or onto the bar itself).
+// that goes into the menu above it (or onto the bar itself), or a submenu of that menu whose
+// entries its handler fills as it opens.
 struct MenuRow {
-    enum Kind { Menu, Entry, BarEntry };
+    enum Kind { Menu, Entry, BarEntry, SubMenu };
     Kind kind;
     QString caption;
     QString name;  // the objectName
@@ -21,6 +24,7 @@ struct MenuRow {
     std::function<bool(const TR4irevMainForm&)> enabled;
     QString statusTip;
     bool checkable = false;
+    QList<QKeySequence> shortcuts = {};
 };
 
 // The open and save dialogs' filter for settings files.

@@ -81,7 +81,7 @@ class CompareTest : public QObject {
         QCOMPARE(lines.value(0), QString("Сравнение: настройки в программе -> файл other.k4"));
         QCOMPARE(lines.mid(2), QStringList({"МШС1", kLoopTypeLine}));
         QCOMPARE(bytesOf(f.form.image()), before);
-        QCOMPARE(f.form.windowTitle(), dir.filePath("work.k4"));
+        QCOMPARE(f.form.caption(), dir.filePath("work.k4"));
 
         // The same file as the workspace, purged as a load purges it: nothing differs.
         f.dialogs->fileNames = {settingsFile("same.k4")};

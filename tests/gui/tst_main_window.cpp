@@ -47,7 +47,7 @@ class MainWindowTest : public QObject {
   private slots:
     void startsEmpty() {
         Form f;
-        QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+        QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
         QCOMPARE(f.form.slotButton(20)->text(), QString("20"));
         QCOMPARE(f.form.slotButton(1)->geometry(), QRect(4, 12, 39, 20));
@@ -66,7 +66,7 @@ class MainWindowTest : public QObject {
         f.trigger("mnLoad");
         QCOMPARE(f.dialogs->messages, QStringList({"Ошибка чтения", "Не тот код доступа"}));
         QVERIFY(f.form.image() == r4::Image());
-        QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+        QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QCOMPARE(f.form.slotButton(3)->text(), QString("3"));
     }
 
@@ -76,7 +76,7 @@ class MainWindowTest : public QObject {
         f.dialogs->fileNames = {path};
         f.trigger("mnLoad");
         QVERIFY(f.dialogs->messages.isEmpty());
-        QCOMPARE(f.form.windowTitle(), path);
+        QCOMPARE(f.form.caption(), path);
         QCOMPARE(f.form.slotButton(3)->text(), QString("МШС3"));
         QCOMPARE(f.form.slotButton(4)->text(), QString("4"));
         QCOMPARE(f.form.image().byte(0x7FFF), quint8(0x11));
@@ -106,7 +106,7 @@ class MainWindowTest : public QObject {
         f.openMenu("mnEEPROM");  // as the user reaches the entry: the image is purged first
         f.trigger("mnSave");
         QCOMPARE(f.dialogs->saveSuggestions, QStringList({"Файл не выбран"}));
-        QCOMPARE(f.form.windowTitle(), path);
+        QCOMPARE(f.form.caption(), path);
         QCOMPARE(QFileInfo(path).size(), qint64(32768));
 
         Form g;
@@ -125,7 +125,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.dialogs->messages.size(), 1);
         QVERIFY(f.dialogs->messages[0].startsWith("Ошибка записи"));
         QVERIFY(f.dialogs->messages[0].contains("x.k4"));
-        QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+        QCOMPARE(f.form.caption(), QString("Файл не выбран"));
     }
 
     // Names carried between the dialogs and the files: as QFile::encodeName/decodeName for
@@ -188,7 +188,7 @@ class MainWindowTest : public QObject {
         f.trigger("mnLoad");
         QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(f.dialogs->messages, QStringList({"Ошибка чтения: это канал (FIFO)"}));
-        QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));
+        QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QFile::remove(fifo);
     }
 
@@ -246,7 +246,7 @@ class MainWindowTest : public QObject {
         f.trigger("mnLoad");
         f.trigger("mnLoad");
         QCOMPARE(f.dialogs->messages, QStringList({"Не тот код доступа"}));
-        QCOMPARE(f.form.windowTitle(), dir.filePath("match.k4"));
+        QCOMPARE(f.form.caption(), dir.filePath("match.k4"));
     }
 
     void slotPopupPlacesAndRemovesModules() {

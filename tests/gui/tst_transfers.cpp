@@ -298,7 +298,9 @@ class TransfersTest : public QObject {
         const QByteArray sent(reinterpret_cast<const char*>(f.form.image().data()), 0x3000);
         QCOMPARE(sent[0x10], char(0x42));
         QVERIFY(refused);
-        QVERIFY(f.dialogs->confirmations.isEmpty());
+        // Only the question before the write, none while its blocks went.
+        QCOMPARE(f.dialogs->confirmations.size(), 1);
+        QVERIFY(f.dialogs->confirmations[0].startsWith("В настройках ни в одном слоте нет модуля"));
         QCOMPARE(f.dialogs->messages, QStringList({"Запись проверена"}));
         QFile written(out);
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -169,6 +169,20 @@ TEST_F(CliTransfer, WriteSendsTheLoadedFile) {
     EXPECT_TRUE(port().line.empty());
 }
 
+// A file with no module in any slot is refused before the port is opened, unless asked for.
+TEST_F(CliTransfer, WriteOfAModulelessFileTakesAllowEmpty) {
+    ASSERT_EQ(saveSettingsFile(path("empty.k4"), Image{}), "");
+    EXPECT_EQ(run("write", {"--port", "COM1", path("empty.k4")}), 1);
+    EXPECT_NE(err_.find("нет ни одного модуля"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("--allow-empty"), std::string::npos) << err_;
+    EXPECT_TRUE(devices_.empty());
+    EXPECT_TRUE(port().line.empty());
+
+    EXPECT_EQ(run("write", {"--chip", "--port", "COM1", "--allow-empty", path("empty.k4")}), 0)
+        << err_;
+    EXPECT_EQ(port().sent.size(), 0x3000u);
+}
+
 // --verify reads back: equal is status 0, a spoiled byte status 1 with its place named; a
 // write error is the port's message and status 1.
 TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {

@@ -18,8 +18,11 @@ class FakeDialogs : public Dialogs {
     QStringList saveSuggestions;    // the names the save dialog was pre-filled with
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
-    bool viewerStarts = true;       // whether the text viewer can be started
-    QStringList modals;             // objectNames of the dialogs run modally
+    QStringList questions;          // every Да / Нет / Отмена question asked
+    // Answers of the next Да / Нет / Отмена questions (default: Нет, the work is let go).
+    std::deque<Answer> choices;
+    bool viewerStarts = true;  // whether the text viewer can be started
+    QStringList modals;        // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
     // Runs while a message box is up, before the user dismisses it.
@@ -28,6 +31,13 @@ class FakeDialogs : public Dialogs {
     void message(const QString& text) override {
         messages << text;
         if (onMessage) onMessage(text);
+    }
+    Answer question(const QString& text) override {
+        questions << text;
+        if (choices.empty()) return Answer::No;
+        const Answer a = choices.front();
+        choices.pop_front();
+        return a;
     }
     bool confirm(const QString& text) override {
         confirmations << text;
