@@ -169,10 +169,12 @@ bool TR4irevMainForm::confirmDeviceWrite(bool chip) {
     const QString source = filePath_.isEmpty() || imageModified()
                                ? kUnsaved
                                : QStringLiteral("настройки ") + QFileInfo(filePath_).fileName();
-    QString text = chip ? QStringLiteral("Записать %1 в микросхему через %2? Настройки "
-                                         "микросхемы будут заменены.")
-                        : QStringLiteral("Записать %1 в прибор через %2? Настройки прибора "
-                                         "будут заменены.");
+    QString text = chip ? QStringLiteral(
+                              "Записать %1 в микросхему через %2? Настройки "
+                              "микросхемы будут заменены.")
+                        : QStringLiteral(
+                              "Записать %1 в прибор через %2? Настройки прибора "
+                              "будут заменены.");
     text = text.arg(source, portName());
     if (!anyModuleInSlots(image_)) text.prepend(kNoModules);
     return dialogs_->confirm(text);

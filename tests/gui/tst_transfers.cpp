@@ -231,6 +231,7 @@ class TransfersTest : public QObject {
         QVERIFY(offered);
         QVERIFY2(sinceCancel.elapsed() < 500, qPrintable(QString::number(sinceCancel.elapsed())));
         QCOMPARE(f.dialogs->messages, QStringList({"Операция прервана"}));
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), QString("Обмен прерван"));
         QCOMPARE(f.form.image().byte(0x100), quint8(0x77));
         QVERIFY(!f.form.portOpen());
         QVERIFY(cancel->isHidden());
