@@ -150,7 +150,7 @@ void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
         [received, chip](PanelLink& link) {
             return chip ? link.readFromChip(*received) : link.readFromPanel(*received);
         },
-        [this, received](const LinkOutcome& outcome) {
+        [this, received, activity = kind.activity](const LinkOutcome& outcome) {
             if (!outcome.ok()) return;
             ClearDesktop();
             image_ = *received;
@@ -158,6 +158,7 @@ void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
             relabelSlots();
             ClearDesktop();
             markUnmodified();
+            noteStep(activity.toLower());
         });
 }
 
@@ -214,9 +215,10 @@ void TR4irevMainForm::keyAddClick() {
             return reply->result;
         },
         [this, reply](const LinkOutcome& outcome) {
-            if (outcome.ok())
+            if (outcome.ok()) {
                 ViewKeyParameter(reply->id);
-            else
+                noteStep(QStringLiteral("ключ из прибора"));
+            } else
                 ClearDesktop();  // no editor left waiting for a key that did not come
         });
 }
@@ -237,7 +239,9 @@ void TR4irevMainForm::copyKeysFromKeypad() {
             return reply->result;
         },
         [this, reply](const LinkOutcome& outcome) {
-            if (outcome.ok()) storeKeypadBlock(image_, reply->block);
+            if (!outcome.ok()) return;
+            storeKeypadBlock(image_, reply->block);
+            noteStep(QStringLiteral("ключи из пульта ввода"));
         });
 }
 

@@ -52,9 +52,11 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     modifiedCheck_ = new QTimer(this);
     modifiedCheck_->setSingleShot(true);
     modifiedCheck_->setInterval(0);
-    connect(modifiedCheck_, &QTimer::timeout, this, [this] { refreshModified(); });
+    connect(modifiedCheck_, &QTimer::timeout, this, [this] { afterInput(); });
     qApp->installEventFilter(this);
     markUnmodified();
+    history_.reset(baseline_);
+    showHistory();
 
     // Fixed size: the client area plus the menu bar and the status bar, not resizable.
     setFixedSize(792, 556 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -86,6 +88,12 @@ InstalledModules TR4irevMainForm::installedModules() const {
 QString TR4irevMainForm::areaCaption() const { return gbParameter_->title(); }
 
 void TR4irevMainForm::ClearDesktop() {
+    // What is committed here is a step of its own, named for the editor it came from.
+    QString editorStep = accessCodeEditor_ ? QStringLiteral("код доступа") : QString();
+    for (const EditorPanel* e : editors_)
+        if (e->isShown() && !e->title().isEmpty())
+            editorStep = QStringLiteral("правка «%1»").arg(e->title());
+
     cbAvtovziatie_->setChecked(image_.bit(region::kOptions, 0));
     cbDisableRero_->setChecked(image_.bit(region::kOptions, 1));
     cbDisableAC_->setChecked(image_.bit(region::kOptions, 2));
@@ -112,6 +120,7 @@ void TR4irevMainForm::ClearDesktop() {
     for (EditorPanel* e : editors_) e->hide();
 
     ClearSheet();
+    if (!editorStep.isEmpty()) noteStep(editorStep);
     refreshModified();
 }
 
@@ -191,6 +200,8 @@ void TR4irevMainForm::miClick(QAction* entry) {
         button->setText(QString::number(s));
     }
     for (EditorPanel* e : editors_) e->slotsChanged();
+    noteStep(remove ? QStringLiteral("удаление модуля из слота %1").arg(s)
+                    : QStringLiteral("%1 в слоте %2").arg(entry->text()).arg(s));
     refreshModified();
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "editors/workspace.h"
 #include "image/image.h"
+#include "image/image_history.h"
 #include "image/keys.h"
 #include "link/com_port_choice.h"
 #include "link/link_outcome.h"
@@ -181,6 +182,17 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     bool saveTo(const QString& path);
     void rememberRecentFile(const QString& path);
     void openRecentFile(const QString& path);
+    // Undo and redo (main_undo.cpp). A change of the image since the last step becomes the
+    // step `name`; the menu entries name the steps.
+    void noteStep(const QString& name);
+    void undoClick();
+    void redoClick();
+    void restoreStep(const Image& image);
+    void showHistory();
+    // After the user's input: its change is a step named for the control, and the mark.
+    void afterInput();
+    // The step's name for input on `widget`: the editor shown and the control's words.
+    QString inputStepName(const QWidget* widget) const;
     // Asks before a write into the panel or the chip; false: nothing is sent.
     bool confirmDeviceWrite(bool chip);
     // The port the exchanges use, as the user knows it ("COM1", an adapter's path).
@@ -233,6 +245,9 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The image as last loaded, saved, read or written, purged.
     Image baseline_;
     QTimer* modifiedCheck_ = nullptr;
+    ImageHistory history_;
+    // The name of the step the last input makes, if it changes the image.
+    QString inputStep_;
     // The user closed the window during an exchange: it closes when the exchange ends.
     bool closeAfterExchange_ = false;
     QWidget* slotStrip_ = nullptr;

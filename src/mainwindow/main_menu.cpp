@@ -1,6 +1,7 @@
 // The menu tree as one table, and the handlers of its entries.
 #include "mainwindow/main_menu.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -138,6 +139,11 @@ std::vector<MenuRow> menuTable() {
                     entry("Ввести код", "N1", &Form::enterKeyCode),
                     barEntry("Архив", "mArj", &Form::mArjClick),
                     barEntry("Отчет", "mR", &Form::mRClick),
+                    menu("Правка", "mnEdit"),
+                    withKeys(entry("Отменить", "mnUndo", &Form::undoClick), {QKeySequence::Undo}),
+                    withKeys(entry("Повторить", "mnRedo", &Form::redoClick),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              QKeySequence(Qt::CTRL | Qt::Key_Y)}),
                     barEntry("Выход", "mnExit", &Form::mnExitClick),
                 });
     return rows;
@@ -210,6 +216,7 @@ void TR4irevMainForm::loadSettings(const QString& path) {
     relabelSlots();
     ClearDesktop();
     markUnmodified();
+    noteStep(QStringLiteral("чтение файла %1").arg(QFileInfo(path).fileName()));
     rememberRecentFile(path);
 }
 

@@ -68,7 +68,13 @@ bool TR4irevMainForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
-            modifiedCheck_->start();  // once the input has been handled
+            // The first widget of this window to see the input names it; the check runs
+            // once the input has been handled.
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && (widget == this || isAncestorOf(widget)) && !modifiedCheck_->isActive()) {
+                inputStep_ = inputStepName(widget);
+                modifiedCheck_->start();
+            }
             break;
         default:
             break;

@@ -111,10 +111,13 @@ class WorkKeptTest : public QObject {
         QTest::addColumn<bool>("goesOn");
         for (const char* action : {"mnLoad", "mnRead", "ReadFromK4", "mnExit", "recent"}) {
             const QString a = action;
-            QTest::newRow(qPrintable(a + ", not modified")) << a << false << Answer::No << false << true;
+            QTest::newRow(qPrintable(a + ", not modified"))
+                << a << false << Answer::No << false << true;
             QTest::newRow(qPrintable(a + ", Нет")) << a << true << Answer::No << false << true;
-            QTest::newRow(qPrintable(a + ", Отмена")) << a << true << Answer::Cancel << false << false;
-            QTest::newRow(qPrintable(a + ", Да, saved")) << a << true << Answer::Yes << true << true;
+            QTest::newRow(qPrintable(a + ", Отмена"))
+                << a << true << Answer::Cancel << false << false;
+            QTest::newRow(qPrintable(a + ", Да, saved"))
+                << a << true << Answer::Yes << true << true;
             // A workspace from a file is saved back to it, without a dialog.
             if (a != "recent")
                 QTest::newRow(qPrintable(a + ", Да, dialog cancelled"))
