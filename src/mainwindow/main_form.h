@@ -191,6 +191,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void showHistory();
     // After the user's input: its change is a step named for the control, and the mark.
     void afterInput();
+    // A change whose input has not been checked yet becomes its step now.
+    void flushInputStep();
     // The step's name for input on `widget`: the editor shown and the control's words.
     QString inputStepName(const QWidget* widget) const;
     // Asks before a write into the panel or the chip; false: nothing is sent.

@@ -108,6 +108,11 @@ std::vector<MenuRow> menuTable() {
                     checkable(entry("Проверять запись", "mnVerify", &Form::mnVerifyClick)),
                     entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
                     entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
+                    // Here rather than in a menu of their own: the bar has no room left.
+                    withKeys(entry("Отменить", "mnUndo", &Form::undoClick), {QKeySequence::Undo}),
+                    withKeys(entry("Повторить", "mnRedo", &Form::redoClick),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              QKeySequence(Qt::CTRL | Qt::Key_Y)}),
                     menu("МШС", "mShls"),
                 });
     addModuleEntries(rows, ModuleType::Loop, "mmiShl");
@@ -139,11 +144,6 @@ std::vector<MenuRow> menuTable() {
                     entry("Ввести код", "N1", &Form::enterKeyCode),
                     barEntry("Архив", "mArj", &Form::mArjClick),
                     barEntry("Отчет", "mR", &Form::mRClick),
-                    menu("Правка", "mnEdit"),
-                    withKeys(entry("Отменить", "mnUndo", &Form::undoClick), {QKeySequence::Undo}),
-                    withKeys(entry("Повторить", "mnRedo", &Form::redoClick),
-                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                              QKeySequence(Qt::CTRL | Qt::Key_Y)}),
                     barEntry("Выход", "mnExit", &Form::mnExitClick),
                 });
     return rows;

@@ -31,6 +31,11 @@ QString TR4irevMainForm::inputStepName(const QWidget* widget) const {
                              : QStringLiteral("%1: %2").arg(editor, control);
 }
 
+void TR4irevMainForm::flushInputStep() {
+    modifiedCheck_->stop();
+    noteStep(inputStep_.isEmpty() ? QStringLiteral("изменение настроек") : inputStep_);
+}
+
 void TR4irevMainForm::afterInput() {
     if (!exchanges_->running()) noteStep(inputStep_);
     refreshModified();
@@ -38,11 +43,13 @@ void TR4irevMainForm::afterInput() {
 
 void TR4irevMainForm::undoClick() {
     ClearDesktop();  // the open editor's edits are the last step
+    flushInputStep();
     if (const std::optional<Image> image = history_.undo()) restoreStep(*image);
 }
 
 void TR4irevMainForm::redoClick() {
     ClearDesktop();
+    flushInputStep();
     // Edits committed just now are a new step, after which there is nothing to redo.
     if (const std::optional<Image> image = history_.redo()) restoreStep(*image);
 }
@@ -62,13 +69,11 @@ void TR4irevMainForm::showHistory() {
     auto* redo = findChild<QAction*>(QStringLiteral("mnRedo"));
     if (!undo || !redo) return;  // the menus are not built yet
     undo->setEnabled(history_.canUndo());
-    undo->setText(history_.canUndo()
-                      ? kUndo + ": " + QString::fromStdString(history_.undoName())
-                      : kUndo);
+    undo->setText(history_.canUndo() ? kUndo + ": " + QString::fromStdString(history_.undoName())
+                                     : kUndo);
     redo->setEnabled(history_.canRedo());
-    redo->setText(history_.canRedo()
-                      ? kRedo + ": " + QString::fromStdString(history_.redoName())
-                      : kRedo);
+    redo->setText(history_.canRedo() ? kRedo + ": " + QString::fromStdString(history_.redoName())
+                                     : kRedo);
 }
 
 }  // namespace r4

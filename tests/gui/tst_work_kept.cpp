@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "form_fixture.h"
 #include "image/regions.h"
 #include "panel_sim.h"
+#include "widget_helpers.h"
 
 using r4::test::Form;
 using Answer = r4::Dialogs::Answer;
@@ -265,6 +268,68 @@ class WorkKeptTest : public QObject {
         QVERIFY(f.dialogs->confirmations.last().startsWith(
             "В настройках ни в одном слоте нет модуля: после записи прибор останется без "
             "модулей."));
+    }
+
+    // Undo and redo restore the image byte for byte across a load, a module placed, an
+    // editor's commit and a module removed with its purge; the entries name the steps.
+    void undoAndRedoRestoreEachStep() {
+        Form f;
+        QCOMPARE(f.find<QAction>("mnUndo")->shortcut(), QKeySequence("Ctrl+Z"));
+        QCOMPARE(f.find<QAction>("mnRedo")->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+        QVERIFY(!f.find<QAction>("mnUndo")->isEnabled());
+        f.openMenu("mnEEPROM");
+        const QByteArray start = bytesOf(f.form.image());
+
+        f.form.loadSettings(settingsFile("site.k4"));
+        const QByteArray loaded = bytesOf(f.form.image());
+        QCOMPARE(f.find<QAction>("mnUndo")->text(), QString("Отменить: чтение файла site.k4"));
+        f.placeModule(1, "МС1");
+        f.form.ClearDesktop();
+        const QByteArray placed = bytesOf(f.form.image());
+        QCOMPARE(f.find<QAction>("mnUndo")->text(), QString("Отменить: МС1 в слоте 1"));
+
+        f.clickSlot(1);
+        // Kept in the editor for now.
+        f.find<QLineEdit>("MaskEdit1")->setText("123");
+        QCOMPARE(bytesOf(f.form.image()), placed);
+        f.trigger("mnUndo");  // commits the edit, then undoes it
+        QCOMPARE(bytesOf(f.form.image()), placed);
+        QCOMPARE(f.find<QAction>("mnRedo")->text(), QString("Повторить: правка «Параметры»"));
+        f.trigger("mnRedo");
+        const QByteArray edited = bytesOf(f.form.image());
+        QVERIFY(edited != placed);
+
+        f.placeModule(3, "Удалить");  // МШС3's loops are purged
+        const QByteArray removed = bytesOf(f.form.image());
+        f.trigger("mnUndo");
+        QCOMPARE(bytesOf(f.form.image()), edited);
+        QCOMPARE(f.form.slotButton(3)->text(), QString("МШС3"));
+        f.trigger("mnRedo");
+        QCOMPARE(bytesOf(f.form.image()), removed);
+        QCOMPARE(f.form.slotButton(3)->text(), QString("3"));
+
+        for (const QByteArray& expected : {edited, placed, loaded, start}) {
+            f.trigger("mnUndo");
+            QCOMPARE(bytesOf(f.form.image()), expected);
+        }
+        QVERIFY(!f.find<QAction>("mnUndo")->isEnabled());
+        QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
+        QCOMPARE(f.form.caption(), dir.filePath("site.k4"));  // no file touched
+        QVERIFY(f.form.isWindowModified());
+        for (int n = 0; n < 4; ++n) f.trigger("mnRedo");
+        QCOMPARE(bytesOf(f.form.image()), removed);
+        QVERIFY(!f.find<QAction>("mnRedo")->isEnabled());
+        // The menu bar still fits the window.
+        // The menu bar still fits the window, in the program's font.
+        QApplication::setStyle("Fusion");
+        QApplication::setFont(QFont("DejaVu Sans", 8));
+        Form g;
+        g.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.form));
+        QVERIFY2(g.form.menuBar()->actionGeometry(g.find<QAction>("mnExit")).right() < 792,
+                 qPrintable(QString::number(
+                     g.form.menuBar()->actionGeometry(g.find<QAction>("mnExit")).right())));
     }
 
     // After a read the caption names no file, so a save does not offer the loaded one.
