@@ -1,6 +1,7 @@
 #include "mainwindow/archive_print.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextCursor>
@@ -43,6 +44,11 @@ std::unique_ptr<QTextDocument> archivePrintDocument(const QStringList& header,
     format.setBorder(0.5);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (columns == ArchiveTableModel::ColumnCount) {
+        const auto percent = [](qreal p) { return QTextLength(QTextLength::PercentageLength, p); };
+        format.setColumnWidthConstraints(
+            {percent(8), percent(7), percent(10), percent(40), percent(8), percent(27)});
+    }
     QTextTable* table = cursor.insertTable(rows + 1, columns, format);
 
     QTextCharFormat bold;
@@ -54,10 +60,14 @@ std::unique_ptr<QTextDocument> archivePrintDocument(const QStringList& header,
         // A power-on record starts a new run of the panel: bold, as on screen.
         const bool marked = model.data(model.index(r, 0), Qt::FontRole).isValid();
         for (int c = 0; c < columns; ++c) {
-            const QString text = model.data(model.index(r, c), Qt::DisplayRole).toString();
-            if (!text.isEmpty())
-                table->cellAt(r + 1, c).firstCursorPosition().insertText(
-                    text, marked ? bold : QTextCharFormat());
+            const QModelIndex index = model.index(r, c);
+            const QString text = model.data(index, Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            QTextCharFormat cell = marked ? bold : QTextCharFormat();
+            // A date taken from the record before stays grey, as on screen.
+            if (const QVariant colour = model.data(index, Qt::ForegroundRole); colour.isValid())
+                cell.setForeground(colour.value<QBrush>());
+            table->cellAt(r + 1, c).firstCursorPosition().insertText(text, cell);
         }
     }
     return document;

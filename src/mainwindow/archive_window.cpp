@@ -230,7 +230,22 @@ void ArchiveWindow::showArchive(const Image& image, const QString& source,
     setWindowTitle(QStringLiteral("Архив событий - %1").arg(source));
     findChild<QPushButton*>("archiveViewer")
         ->setToolTip(QStringLiteral("Открыть %1 в программе просмотра").arg(shownPath(textFile)));
+    model_->setRecords(nullptr, {});  // nothing shown of the listing replaced
     listing_ = listArchive(image);
+    // The period controls start on the archive's first and last day; across a new year the
+    // first lies in the year before.
+    const ArchiveCounts all = countArchive(listing_, allEntries(listing_));
+    if (!all.days.empty()) {
+        const MonthDay first = all.days.front().date;
+        const MonthDay last = all.days.back().date;
+        const QDate to = dayNearNow(last);
+        int year = to.year() - (first > last ? 1 : 0);
+        while (!QDate::isValid(year, first.month, first.day)) --year;
+        resetting_ = true;
+        from_->setDate(QDate(year, first.month, first.day));
+        to_->setDate(to);
+        resetting_ = false;
+    }
     status_->clear();
     resetFilters();
 }
@@ -402,7 +417,7 @@ bool ArchiveWindow::printTo(QPrinter& printer) {
     const ArchiveFilter filter = currentFilter();
     const QStringList header = {
         QStringLiteral("Архив событий"),
-        QStringLiteral("Файл: %1").arg(source_),
+        source_,
         QStringLiteral("Период: %1").arg(QString::fromStdString(describePeriod(filter.period))),
         QStringLiteral("Отбор: %1").arg(QString::fromStdString(describeFilter(filter))),
         QStringLiteral("Показано %1 из %2")

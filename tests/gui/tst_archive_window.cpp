@@ -153,6 +153,13 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(m->index(0, 3).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->index(1, 3).data(Qt::FontRole).isValid());
 
+        // The period starts as the archive's first and last day: ticking it keeps every record.
+        QCOMPARE(child<QDateEdit>(w, "archiveFrom")->date().toString("dd.MM"), QString("02.02"));
+        QTest::mouseClick(child<QCheckBox>(w, "archiveFromOn"), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(child<QCheckBox>(w, "archiveToOn"), Qt::LeftButton, {}, QPoint(6, 6));
+        QCOMPARE(rows(w), 231);
+        click(w, "archiveReset");
+
         // The system's viewer only on request.
         QVERIFY(f.dialogs->viewed.isEmpty());
         click(w, "archiveViewer");
