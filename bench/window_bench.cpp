@@ -36,6 +36,8 @@ class QuietDialogs : public r4::Dialogs {
     void ask(const QString&, std::function<void(bool)> answered) override { answered(true); }
     QString openFileName(const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileAs(const QString&, const QStringList&, int&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
     bool openTextViewer(const QString&) override { return true; }
     int showModal(QDialog&) override { return QDialog::Rejected; }
 };
@@ -88,8 +90,8 @@ int main(int argc, char** argv) {
                        (std::filesystem::path(argv[0]).parent_path() / "panel-sim").string());
     std::printf("%-12s %14s %10s %10s %7s\n", "exchange", "worst late, ms", "window, s",
                 "direct, s", "ratio");
-    for (const auto& [name, entry, chipWrite] :
-         {std::tuple{"panel read", "ReadFromK4", false}, std::tuple{"chip write", "mnWrite", true}}) {
+    for (const auto& [name, entry, chipWrite] : {std::tuple{"panel read", "ReadFromK4", false},
+                                                 std::tuple{"chip write", "mnWrite", true}}) {
         QProcess sim;
         const QString device = startSimulator(sim, program);
         if (device.isEmpty()) {
@@ -104,9 +106,8 @@ int main(int argc, char** argv) {
         qint64 worst = 0;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            worst = std::max(worst, sinceTick.restart() - 10);
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { worst = std::max(worst, sinceTick.restart() - 10); });
         QElapsedTimer took;
         QObject::connect(&form.exchanges(), &r4::ExchangeController::finished, &app,
                          [&] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
