@@ -56,8 +56,8 @@ std::string operationsOf(JournalMemory memory) {
 }
 
 std::string earlierConditions(const EarlierQuery& query) {
-    std::string where = " e.image_sha256 IS NOT NULL AND e.operation IN (" +
-                        operationsOf(query.memory) + ")";
+    std::string where =
+        " e.image_sha256 IS NOT NULL AND e.operation IN (" + operationsOf(query.memory) + ")";
     if (!query.device.empty()) where += " AND e.device = :device";
     if (query.beforeId > 0) where += " AND e.id < :before";
     if (query.succeededOnly) where += " AND e.result = 'ok'";
@@ -329,7 +329,6 @@ JournalStatus Journal::nearestEarlier(const EarlierQuery& query,
         if (row.step()) found = entryAt(row);
     });
 }
-
 
 JournalStatus Journal::equalEarlier(const Image& image, const EarlierQuery& query,
                                     std::optional<JournalEntry>& found) {

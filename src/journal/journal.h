@@ -16,8 +16,8 @@ struct sqlite3;
 namespace r4 {
 
 struct JournalOptions {
-    bool create = true;         // make the folder and the file when missing
-    int busyTimeoutMs = 5000;   // how long a write waits for another program's
+    bool create = true;        // make the folder and the file when missing
+    int busyTimeoutMs = 5000;  // how long a write waits for another program's
     // Seconds since 1970 UTC at an append; the system's clock when empty.
     std::function<std::int64_t()> clock;
     std::int64_t maxBytes = 0;  // a cap on the file's size, met as a full disk (0: none)

@@ -10,10 +10,14 @@ struct OperationName {
 };
 
 constexpr OperationName kOperations[] = {
-    {JournalOperation::ReadPanel, "read-panel"},     {JournalOperation::ReadChip, "read-chip"},
-    {JournalOperation::WritePanel, "write-panel"},   {JournalOperation::WriteChip, "write-chip"},
-    {JournalOperation::BackupPanel, "backup-panel"}, {JournalOperation::BackupChip, "backup-chip"},
-    {JournalOperation::VerifyPanel, "verify-panel"}, {JournalOperation::VerifyChip, "verify-chip"},
+    {JournalOperation::ReadPanel, "read-panel"},
+    {JournalOperation::ReadChip, "read-chip"},
+    {JournalOperation::WritePanel, "write-panel"},
+    {JournalOperation::WriteChip, "write-chip"},
+    {JournalOperation::BackupPanel, "backup-panel"},
+    {JournalOperation::BackupChip, "backup-chip"},
+    {JournalOperation::VerifyPanel, "verify-panel"},
+    {JournalOperation::VerifyChip, "verify-chip"},
     {JournalOperation::ComparePanel, "compare-panel"},
 };
 

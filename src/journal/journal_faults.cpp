@@ -28,9 +28,10 @@ JournalStatus journalFault(JournalFault fault, const std::string& path, const st
             text = "Журнал обмена доступен только для чтения: " + path;
             break;
         case JournalFault::NewerSchema:
-            text = "Журнал обмена записан более новой версией программы и открыт только для "
-                   "чтения: " +
-                   path;
+            text =
+                "Журнал обмена записан более новой версией программы и открыт только для "
+                "чтения: " +
+                path;
             break;
         case JournalFault::NoEntry:
         case JournalFault::NoImage:

@@ -35,8 +35,8 @@ EntryMatcher::EntryMatcher(const std::string& text) : folded_(foldCase(text)) {}
 
 bool EntryMatcher::matches(const JournalEntry& e) const {
     if (folded_.empty()) return true;
-    for (const std::string* field : {&e.portName, &e.device, &e.file, &e.note, &e.message,
-                                     &e.operation, &e.result})
+    for (const std::string* field :
+         {&e.portName, &e.device, &e.file, &e.note, &e.message, &e.operation, &e.result})
         if (foldCase(*field).find(folded_) != std::string::npos) return true;
     return foldCase(operationWords(e.operation)).find(folded_) != std::string::npos ||
            foldCase(resultWords(e.result)).find(folded_) != std::string::npos;

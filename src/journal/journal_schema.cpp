@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kSteps[] = {
     // 0 -> 1: entries and the images they carry, each distinct image stored once.
     "CREATE TABLE images ("
-    "  sha256 TEXT PRIMARY KEY,"         // of all 32768 bytes, hexadecimal
+    "  sha256 TEXT PRIMARY KEY,"        // of all 32768 bytes, hexadecimal
     "  settings_sha256 TEXT NOT NULL,"  // of the settings: bytes 0x0000-0x2FFD
     "  bytes BLOB NOT NULL"
     ") WITHOUT ROWID;"

@@ -10,7 +10,9 @@ void checkSqlite(sqlite3* db, int code) {
     throw SqliteError((extended & 0xFF) == (code & 0xFF) ? extended : code, words);
 }
 
-void execSql(sqlite3* db, const char* sql) { checkSqlite(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
+void execSql(sqlite3* db, const char* sql) {
+    checkSqlite(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
 
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
     checkSqlite(db_, sqlite3_prepare_v2(db_, sql, -1, &statement_, nullptr));
@@ -28,11 +30,13 @@ void SqliteStatement::bind(int index, const std::string& text) {
 }
 
 void SqliteStatement::bindBlob(int index, const void* data, std::size_t size) {
-    checkSqlite(db_, sqlite3_bind_blob(statement_, index, data, static_cast<int>(size),
-                                       SQLITE_STATIC));
+    checkSqlite(db_,
+                sqlite3_bind_blob(statement_, index, data, static_cast<int>(size), SQLITE_STATIC));
 }
 
-void SqliteStatement::bindNull(int index) { checkSqlite(db_, sqlite3_bind_null(statement_, index)); }
+void SqliteStatement::bindNull(int index) {
+    checkSqlite(db_, sqlite3_bind_null(statement_, index));
+}
 
 int SqliteStatement::parameter(const char* name) const {
     return sqlite3_bind_parameter_index(statement_, name);
@@ -53,9 +57,9 @@ std::int64_t SqliteStatement::integer(int column) const {
 std::string SqliteStatement::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);
-    return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes),
-                                          static_cast<std::size_t>(size))
-                            : std::string();
+    return bytes != nullptr
+               ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+               : std::string();
 }
 
 const void* SqliteStatement::blob(int column) const {

@@ -12,8 +12,8 @@ namespace r4 {
 class SqliteError : public std::runtime_error {
   public:
     SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
-    int code() const { return code_; }               // extended result code
-    int primary() const { return code_ & 0xFF; }     // SQLITE_BUSY, SQLITE_FULL, ...
+    int code() const { return code_; }            // extended result code
+    int primary() const { return code_ & 0xFF; }  // SQLITE_BUSY, SQLITE_FULL, ...
 
   private:
     int code_;

@@ -137,11 +137,11 @@ TEST_F(CliJournal, DiffAgainstThePreviousEntryAnotherOrAFile) {
         std::vector<std::string> args;
         int status;
     } trouble[] = {
-        {{"journal", "diff", "1"}, 2},                  // nothing earlier
-        {{"journal", "diff", "2", "1"}, 2},             // no image
-        {{"journal", "diff", "1", "9"}, 2},             // no such entry
+        {{"journal", "diff", "1"}, 2},                                   // nothing earlier
+        {{"journal", "diff", "2", "1"}, 2},                              // no image
+        {{"journal", "diff", "1", "9"}, 2},                              // no such entry
         {{"journal", "diff", "1", same.string(), "--code", "1234"}, 2},  // wrong code
-        {{"journal", "diff", "x"}, 2},                  // not a number
+        {{"journal", "diff", "x"}, 2},                                   // not a number
         {{"journal", "diff"}, 2},
     };
     for (const auto& t : trouble) {
@@ -164,8 +164,11 @@ TEST_F(CliJournal, OffMissingAndWrongCalls) {
     EXPECT_EQ(o.err, "Журнал обмена выключен (R4IREV_JOURNAL=off)\n");
 
     for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"journal", "--limit", "0"}, {"journal", "--limit", "x"},
-          {"journal", "extra"}, {"journal", "save", "1"}, {"journal", "save", "0", "a.k4"}})
+         {std::vector<std::string>{"journal", "--limit", "0"},
+          {"journal", "--limit", "x"},
+          {"journal", "extra"},
+          {"journal", "save", "1"},
+          {"journal", "save", "0", "a.k4"}})
         EXPECT_EQ(run(wrong).status, 2) << wrong.back();
 }
 

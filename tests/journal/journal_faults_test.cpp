@@ -76,7 +76,8 @@ TEST_F(JournalFaults, CorruptFilesAreSaidAndLeftAlone) {
          [&] {
              fill(20);
              std::string bytes = readBytes(path_);
-             for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = garbage[i % garbage.size()];
+             for (std::size_t i = 4096; i < bytes.size(); ++i)
+                 bytes[i] = garbage[i % garbage.size()];
              writeBytes(path_, bytes);
          }},
     };
@@ -89,8 +90,8 @@ TEST_F(JournalFaults, CorruptFilesAreSaidAndLeftAlone) {
         const Image image = patternImage(1);
         const JournalStatus append = journal.append(record(JournalOperation::ReadPanel, &image));
         EXPECT_EQ(append.fault, JournalFault::Corrupt);
-        EXPECT_EQ(append.message, "Журнал обмена поврежден или не является базой данных: " +
-                                      path_.string());
+        EXPECT_EQ(append.message,
+                  "Журнал обмена поврежден или не является базой данных: " + path_.string());
         std::vector<JournalEntry> entries;
         EXPECT_EQ(journal.list({}, entries).fault, JournalFault::Corrupt);
         EXPECT_EQ(readBytes(path_), before);
@@ -267,8 +268,9 @@ TEST_F(JournalFaults, KilledDuringAnAppendLeavesASoundDatabase) {
     EXPECT_EQ(sqlText(path_, "PRAGMA integrity_check"), "ok");
     // Every entry that made it has its image.
     EXPECT_GE(sqlNumber(path_, "SELECT count(*) FROM entries"), 4);
-    EXPECT_EQ(sqlNumber(path_, "SELECT count(*) FROM entries e LEFT JOIN images i ON "
-                               "i.sha256 = e.image_sha256 WHERE i.sha256 IS NULL"),
+    EXPECT_EQ(sqlNumber(path_,
+                        "SELECT count(*) FROM entries e LEFT JOIN images i ON "
+                        "i.sha256 = e.image_sha256 WHERE i.sha256 IS NULL"),
               0);
     Journal journal = open();
     EXPECT_TRUE(journal.append(record(JournalOperation::ReadPanel, nullptr)));

@@ -54,9 +54,9 @@ TEST_F(ReadRelationTest, EqualToAWriteOrDiffersFromTheNearestEntry) {
 
     // Someone changed three settings on site; the nearest earlier entry is the read.
     Image changed = read;
-    changed.setByte(region::kSlotTable + 2, 2);           // slot 2: МР1
-    changed.setByte(region::kOptions, 0xFF);              // general options
-    changed.setByte(region::kAccessCode, 0x34);           // access code
+    changed.setByte(region::kSlotTable + 2, 2);  // slot 2: МР1
+    changed.setByte(region::kOptions, 0xFF);     // general options
+    changed.setByte(region::kAccessCode, 0x34);  // access code
     ASSERT_TRUE(relateRead(journal, changed, "/dev/ttyUSB0", JournalMemory::Panel, 0, relation));
     EXPECT_EQ(relation.kind, ReadRelation::Kind::Differs);
     EXPECT_EQ(relation.entry.id, 2);
@@ -67,7 +67,8 @@ TEST_F(ReadRelationTest, EqualToAWriteOrDiffersFromTheNearestEntry) {
     // Another adapter, or the chip, has nothing earlier.
     ASSERT_TRUE(relateRead(journal, changed, "/dev/ttyS0", JournalMemory::Panel, 0, relation));
     EXPECT_EQ(relation.kind, ReadRelation::Kind::NoEarlier);
-    EXPECT_EQ(readRelationText(relation), "В журнале обмена нет более ранних записей этого прибора");
+    EXPECT_EQ(readRelationText(relation),
+              "В журнале обмена нет более ранних записей этого прибора");
     ASSERT_TRUE(relateRead(journal, written, "/dev/ttyUSB0", JournalMemory::Chip, 0, relation));
     EXPECT_EQ(relation.kind, ReadRelation::Kind::NoEarlier);
 }

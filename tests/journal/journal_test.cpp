@@ -33,9 +33,9 @@ TEST_F(JournalTest, EntriesRoundTripEveryFieldAndTheImageByteForByte) {
 
     std::vector<JournalEntry> entries;
     ASSERT_TRUE(journal.list({}, entries));
-    const JournalEntry expectedSecond{secondId,    1'800'000'120, "write-chip", "COM2",
-                                      "/dev/ttyS1", "failed",     "Нет связи с МВ4",
-                                      "",           "",           ""};
+    const JournalEntry expectedSecond{
+        secondId, 1'800'000'120,     "write-chip", "COM2", "/dev/ttyS1",
+        "failed", "Нет связи с МВ4", "",           "",     ""};
     const JournalEntry expectedFirst{firstId,
                                      1'800'000'060,
                                      "read-panel",
@@ -96,14 +96,14 @@ TEST_F(JournalTest, ListsNewestFirstWithLimitAndTextFilter) {
     } cases[] = {
         {"", 0, {3, 2, 1}},
         {"", 2, {3, 2}},
-        {"com2", 0, {2}},          // port, any letter case
-        {"ttyusb0", 0, {3, 1}},    // device
-        {"site-north", 0, {1}},    // file
-        {"ёлочка", 0, {3}},        // note, Cyrillic capitals folded
+        {"com2", 0, {2}},             // port, any letter case
+        {"ttyusb0", 0, {3, 1}},       // device
+        {"site-north", 0, {1}},       // file
+        {"ёлочка", 0, {3}},           // note, Cyrillic capitals folded
         {"ЗАПИСЬ В ПРИБОР", 0, {1}},  // the operation in words
-        {"read-", 0, {3, 2}},      // the operation by name
-        {"ошибка", 0, {2}},        // the result in words
-        {"МВ4", 0, {2}},           // the message
+        {"read-", 0, {3, 2}},         // the operation by name
+        {"ошибка", 0, {2}},           // the result in words
+        {"МВ4", 0, {2}},              // the message
         {"COM1", 1, {3}},
         {"nothing like it", 0, {}},
     };
@@ -177,12 +177,12 @@ TEST_F(JournalTest, NearestAndEqualEarlierEntries) {
 
     JournalRecord failedWrite = record(JournalOperation::WritePanel, &other);
     failedWrite.result = JournalResult::Failed;
-    ASSERT_TRUE(journal.append(record(JournalOperation::WritePanel, &written)));       // 1
-    ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, &sameSettings)));   // 2
+    ASSERT_TRUE(journal.append(record(JournalOperation::WritePanel, &written)));         // 1
+    ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, &sameSettings)));     // 2
     ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, &other, "/dev/B")));  // 3
-    ASSERT_TRUE(journal.append(record(JournalOperation::ReadChip, &chip)));            // 4
-    ASSERT_TRUE(journal.append(failedWrite));                                          // 5
-    ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, nullptr)));         // 6
+    ASSERT_TRUE(journal.append(record(JournalOperation::ReadChip, &chip)));              // 4
+    ASSERT_TRUE(journal.append(failedWrite));                                            // 5
+    ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, nullptr)));           // 6
 
     auto nearest = [&](EarlierQuery q) {
         std::optional<JournalEntry> found;
