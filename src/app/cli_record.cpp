@@ -4,12 +4,11 @@
 #include <ostream>
 
 #include "journal/journal.h"
-#include "journal/journal_location.h"
 
 namespace r4 {
 
 struct CliJournal::State {
-    JournalLocation location = journalLocation();
+    JournalLocation location;
     std::optional<Journal> journal;
 
     // The entry appended, or why not.
@@ -20,7 +19,8 @@ struct CliJournal::State {
     }
 };
 
-CliJournal::CliJournal() : state_(std::make_unique<State>()) {}
+CliJournal::CliJournal(const JournalLocation& location)
+    : state_(std::make_unique<State>(State{location, std::nullopt})) {}
 CliJournal::~CliJournal() = default;
 
 bool CliJournal::on() const { return !state_->location.off; }

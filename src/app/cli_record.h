@@ -4,15 +4,16 @@
 #include <memory>
 
 #include "journal/journal_entry.h"
+#include "journal/journal_location.h"
 
 namespace r4 {
 
-// The command line's exchanges in the journal of exchanges, where the environment puts it
-// (journal_location.h): cli_record.cpp; a build without the journal keeps none
-// (cli_record_none.cpp). The journal is opened, and made if missing, at the first entry.
+// The command line's exchanges in the journal of exchanges at `location`: cli_record.cpp; a
+// build without the journal keeps none (cli_record_none.cpp). The journal is opened, and
+// made if missing, at the first entry.
 class CliJournal {
   public:
-    CliJournal();
+    explicit CliJournal(const JournalLocation& location);
     ~CliJournal();
     CliJournal(const CliJournal&) = delete;
     CliJournal& operator=(const CliJournal&) = delete;

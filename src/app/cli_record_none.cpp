@@ -1,13 +1,13 @@
 // A build without the journal (Windows: Debian has no SQLite for mingw-w64) keeps no entries.
-#include "app/cli_record.h"
-
 #include <ostream>
+
+#include "app/cli_record.h"
 
 namespace r4 {
 
 struct CliJournal::State {};
 
-CliJournal::CliJournal() = default;
+CliJournal::CliJournal(const JournalLocation&) {}
 CliJournal::~CliJournal() = default;
 
 bool CliJournal::on() const { return false; }
