@@ -20,6 +20,16 @@ bool QtDialogs::confirm(const QString& text) {
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+void QtDialogs::ask(const QString& text, std::function<void(bool ok)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationName(), text,
+                                QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
+        answered(box->clickedButton() == box->button(QMessageBox::Ok));
+    });
+    box->open();
+}
+
 QString QtDialogs::openFileName(const QString& filter) {
     return QFileDialog::getOpenFileName(parent_, QString(), QString(), filter);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -16,6 +17,9 @@ class Dialogs {
     virtual void message(const QString& text) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool confirm(const QString& text) = 0;
+    // The same question without waiting for the answer: `answered` runs with it later, and
+    // the window's thread goes on meanwhile.
+    virtual void ask(const QString& text, std::function<void(bool ok)> answered) = 0;
     // Open dialog for an existing file; empty when cancelled.
     virtual QString openFileName(const QString& filter) = 0;
     // Save dialog pre-filled with `suggested`, asking before overwriting; empty when cancelled.
@@ -35,6 +39,7 @@ class QtDialogs : public Dialogs {
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    void ask(const QString& text, std::function<void(bool ok)> answered) override;
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& suggested, const QString& filter,
                          const QString& defaultSuffix) override;

@@ -36,6 +36,9 @@ class FakeDialogs : public Dialogs {
         answers.pop_front();
         return a;
     }
+    void ask(const QString& text, std::function<void(bool)> answered) override {
+        answered(confirm(text));
+    }
     QString openFileName(const QString&) override { return next(); }
     QString saveFileName(const QString& suggested, const QString&, const QString&) override {
         saveSuggestions << suggested;
