@@ -27,22 +27,21 @@ const QString kWriteNotStopped = QStringLiteral(
     "Дождитесь окончания записи.");
 const QString kEnding = QStringLiteral("Обмен заканчивается, прервать его уже нельзя.");
 const QString kCancelTip = QStringLiteral("Прервать обмен с прибором (Esc)");
-const QString kClosesAfter =
-    QStringLiteral("Окно закроется, когда закончится обмен с прибором.");
+const QString kClosesAfter = QStringLiteral("Окно закроется, когда закончится обмен с прибором.");
 constexpr int kBlocks = 192;
 
 }  // namespace
 
 void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job job,
                                std::function<void(const LinkOutcome&)> ending) {
-    const bool started = exchanges_->start([this](TComPort& port) { comChoice_.applyTo(port); },
-                                           std::move(job),
-                                           [this, ending = std::move(ending)](const LinkOutcome& o) {
-                                               guarded([&] {
-                                                   if (ending) ending(o);
-                                                   exchangeEnded(o);
-                                               });
-                                           });
+    const bool started =
+        exchanges_->start([this](TComPort& port) { comChoice_.applyTo(port); }, std::move(job),
+                          [this, ending = std::move(ending)](const LinkOutcome& o) {
+                              guarded([&] {
+                                  if (ending) ending(o);
+                                  exchangeEnded(o);
+                              });
+                          });
     if (!started) return;  // one exchange at a time; a second request is dropped
     exchangeKind_ = kind;
     statusText_->setText(kind.activity + QStringLiteral("…"));
@@ -53,8 +52,7 @@ void TR4irevMainForm::showExchangeState(ExchangeController::State state) {
     const bool offered = state == ExchangeController::State::Waiting;
     // Everything the user could change or start stays still while the line is busy.
     for (QWidget* w : std::initializer_list<QWidget*>{menuBar(), slotStrip_, gbParameter_,
-                                                       cbAvtovziatie_, cbDisableRero_,
-                                                       cbDisableAC_})
+                                                      cbAvtovziatie_, cbDisableRero_, cbDisableAC_})
         w->setEnabled(!running);
     if (running) {
         // The button takes the right end of the progress bar's row.
@@ -65,7 +63,7 @@ void TR4irevMainForm::showExchangeState(ExchangeController::State state) {
         progress_->setGeometry(0, 538, 792, 18);
     }
     btnCancel_->setEnabled(offered);
-    btnCancel_->setToolTip(offered                  ? kCancelTip
+    btnCancel_->setToolTip(offered                ? kCancelTip
                            : exchangeKind_.writes ? kWriteNotStopped
                                                   : kEnding);
     escCancel_->setEnabled(offered);
@@ -163,9 +161,8 @@ void TR4irevMainForm::keyAddClick() {
     exchange(
         {QStringLiteral("Чтение ключа")},
         [reply, controller, editor = gbSKey_](PanelLink& link) {
-            *reply = link.readKey([controller, editor] {
-                controller->post([editor] { editor->showWaiting(); });
-            });
+            *reply = link.readKey(
+                [controller, editor] { controller->post([editor] { editor->showWaiting(); }); });
             return reply->result;
         },
         [this, reply](const LinkOutcome& outcome) {

@@ -65,8 +65,9 @@ void TR4irevMainForm::mnVerifyClick() {
     verifyWrites_ = findChild<QAction*>("mnVerify")->isChecked();
     const std::string error = saveVerifyChoice(verifyWrites_);
     if (!error.empty())
-        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2")
-                              .arg(QString::fromLatin1(kVerifyChoiceFile), QString::fromStdString(error)));
+        dialogs_->message(
+            QStringLiteral("Ошибка записи\n%1: %2")
+                .arg(QString::fromLatin1(kVerifyChoiceFile), QString::fromStdString(error)));
 }
 
 }  // namespace r4

@@ -53,7 +53,7 @@ class JournalFaults : public JournalTest {
         Journal journal = open();
         ASSERT_TRUE(journal.openStatus().ok()) << journal.openStatus().message;
         for (int i = 0; i < count; ++i) {
-            const Image image = patternImage(static_cast<std::uint8_t>(i));
+            const Image image = journalImage(static_cast<std::uint8_t>(i));
             ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, &image)));
         }
     }
@@ -87,7 +87,7 @@ TEST_F(JournalFaults, CorruptFilesAreSaidAndLeftAlone) {
         c.damage();
         const std::string before = readBytes(path_);
         Journal journal = open();
-        const Image image = patternImage(1);
+        const Image image = journalImage(1);
         const JournalStatus append = journal.append(record(JournalOperation::ReadPanel, &image));
         EXPECT_EQ(append.fault, JournalFault::Corrupt);
         EXPECT_EQ(append.message,
@@ -144,7 +144,7 @@ TEST_F(JournalFaults, ANewerSchemaIsOpenedReadOnly) {
     EXPECT_EQ(listed(journal), 2u);
     Image image;
     EXPECT_TRUE(journal.loadImage(1, image));
-    EXPECT_EQ(image, patternImage(0));
+    EXPECT_EQ(image, journalImage(0));
     EXPECT_EQ(journal.append(record(JournalOperation::ReadPanel, nullptr)).fault,
               JournalFault::NewerSchema);
     EXPECT_EQ(sqlNumber(path_, "PRAGMA user_version"), 2);
@@ -181,7 +181,7 @@ TEST_F(JournalFaults, AFullDiskStopsTheAppendAndKeepsTheEntriesBefore) {
     JournalStatus status;
     int stored = 0;
     for (; stored < 100; ++stored) {
-        const Image image = patternImage(static_cast<std::uint8_t>(stored));
+        const Image image = journalImage(static_cast<std::uint8_t>(stored));
         status = journal.append(record(JournalOperation::ReadPanel, &image));
         if (!status) break;
     }
@@ -223,7 +223,7 @@ TEST_F(JournalFaults, TwoProcessesAppendingAtOnceLoseNothing) {
             if (::read(go[0], &start, 1) != 1) ::_exit(10);
             Journal journal(path_.string());
             for (int i = 0; i < kEach; ++i) {
-                const Image image = patternImage(static_cast<std::uint8_t>(child * kEach + i));
+                const Image image = journalImage(static_cast<std::uint8_t>(child * kEach + i));
                 if (!journal.append(record(JournalOperation::ReadPanel, &image))) ::_exit(11);
             }
             ::_exit(0);
@@ -251,7 +251,7 @@ TEST_F(JournalFaults, KilledDuringAnAppendLeavesASoundDatabase) {
     if (pid == 0) {
         Journal journal(path_.string());
         for (int i = 0;; ++i) {
-            const Image image = patternImage(static_cast<std::uint8_t>(i));
+            const Image image = journalImage(static_cast<std::uint8_t>(i));
             if (!journal.append(record(JournalOperation::ReadPanel, &image))) ::_exit(11);
             if (i == 3) (void)!::write(started[1], "s", 1);
         }

@@ -14,7 +14,7 @@
 namespace r4::test {
 
 // An image every byte of which follows from `seed`: different seeds, different images.
-inline Image patternImage(std::uint8_t seed) {
+inline Image journalImage(std::uint8_t seed) {
     Image image;
     for (std::size_t i = 0; i < Image::kSize; ++i)
         image.setByte(i, static_cast<std::uint8_t>(i * 7 + seed * 13 + (i >> 8)));

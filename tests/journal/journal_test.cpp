@@ -17,7 +17,7 @@ using namespace r4::test;
 TEST_F(JournalTest, EntriesRoundTripEveryFieldAndTheImageByteForByte) {
     Journal journal = open();
     ASSERT_TRUE(journal.openStatus().ok()) << journal.openStatus().message;
-    const Image read = patternImage(1);
+    const Image read = journalImage(1);
 
     JournalRecord first = record(JournalOperation::ReadPanel, &read);
     first.file = "/home/user/site1.k4";
@@ -67,8 +67,8 @@ TEST_F(JournalTest, EntriesRoundTripEveryFieldAndTheImageByteForByte) {
 
 TEST_F(JournalTest, EachDistinctImageIsStoredOnce) {
     Journal journal = open();
-    const Image a = patternImage(1);
-    const Image b = patternImage(2);
+    const Image a = journalImage(1);
+    const Image b = journalImage(2);
     for (const Image* image : {&a, &b, &a, &a})
         ASSERT_TRUE(journal.append(record(JournalOperation::ReadPanel, image)));
     EXPECT_EQ(sqlNumber(path_, "SELECT count(*) FROM entries"), 4);
@@ -78,7 +78,7 @@ TEST_F(JournalTest, EachDistinctImageIsStoredOnce) {
 
 TEST_F(JournalTest, ListsNewestFirstWithLimitAndTextFilter) {
     Journal journal = open();
-    const Image image = patternImage(3);
+    const Image image = journalImage(3);
     JournalRecord write = record(JournalOperation::WritePanel, &image);
     write.file = "/sites/Site-North.k4";
     JournalRecord failed = record(JournalOperation::ReadChip, nullptr, "/dev/ttyS1");
@@ -168,12 +168,12 @@ TEST_F(JournalTest, WithoutCreateAMissingJournalIsNotMade) {
 
 TEST_F(JournalTest, NearestAndEqualEarlierEntries) {
     Journal journal = open();
-    const Image written = patternImage(1);
+    const Image written = journalImage(1);
     Image sameSettings = written;  // another archive and archive pointer, the same settings
     sameSettings.setByte(0x2FFE, 0x55);
     sameSettings.setByte(0x5000, 0x66);
-    const Image other = patternImage(2);
-    const Image chip = patternImage(3);
+    const Image other = journalImage(2);
+    const Image chip = journalImage(3);
 
     JournalRecord failedWrite = record(JournalOperation::WritePanel, &other);
     failedWrite.result = JournalResult::Failed;
