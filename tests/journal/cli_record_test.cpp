@@ -132,9 +132,10 @@ TEST_F(CliRecord, AJournalFaultNeverFailsARead) {
     std::ofstream(path_, std::ios::binary) << std::string(8192, '\x5A');
     line_->replies['Q'] = {{1000, bytesOf(panelImage(1))}};
     EXPECT_EQ(run("read", {"--port", "COM1", path("panel.k4")}), 0);
-    EXPECT_EQ(err_, "Журнал обмена не записан. Журнал обмена поврежден или не является базой "
-                    "данных: " +
-                        path_.string() + "\n");
+    EXPECT_EQ(err_,
+              "Журнал обмена не записан. Журнал обмена поврежден или не является базой "
+              "данных: " +
+                  path_.string() + "\n");
     Image saved;
     EXPECT_EQ(loadSettingsFile(path("panel.k4"), saved), LoadStatus::Loaded);
 }
