@@ -37,6 +37,8 @@ class QuietDialogs : public r4::Dialogs {
     void ask(const QString&, std::function<void(bool)> answered) override { answered(true); }
     QString openFileName(const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileAs(const QString&, const QStringList&, int&) override { return {}; }
+    bool choosePrinter(QPrinter&) override { return false; }
     bool openTextViewer(const QString&) override { return true; }
     int showModal(QDialog&) override { return QDialog::Rejected; }
 };

@@ -20,12 +20,19 @@ constexpr const char* kUsage =
     "                 [--encoding utf-8]\n"
     "  r4irev archive ФАЙЛ.k4 [--code NNNN] [-o ПУТЬ]  архив событий (по умолчанию arj.txt)\n"
     "                 [--encoding utf-8] [--csv] [--from ГГГГ-ММ-ДД] [--to ГГГГ-ММ-ДД]\n"
+    "                 [--group ГРУППА[,ГРУППА...]] [--loop СПИСОК] [--slot N] [--key N]\n"
+    "                 [--text СЛОВА] [--summary]\n"
     "  r4irev diff    A.k4 B.k4 [--code NNNN] [--code-b NNNN] [-o ПУТЬ] [--encoding utf-8]\n"
     "                                                  отличия двух файлов настроек\n"
     "  r4irev read  [--chip] --port ПОРТ ФАЙЛ.k4       прочитать прибор (или микросхему)\n"
-    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] [--allow-empty] ФАЙЛ.k4\n"
+    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] [--no-backup] [--allow-empty] "
+    "ФАЙЛ.k4\n"
     "                                                  записать в прибор (или микросхему)\n"
     "  r4irev ports                                    COM-порты и адаптеры\n"
+    "  r4irev journal [--limit N] [--local]            журнал обмена, новые записи первыми\n"
+    "  r4irev journal save НОМЕР ФАЙЛ.k4               образ записи журнала в файл\n"
+    "  r4irev journal diff НОМЕР [НОМЕР2|ФАЙЛ.k4] [--code NNNN]\n"
+    "                                                  отличия записи журнала\n"
     "  r4irev ФАЙЛ.k4                                  программа настройки с этим файлом\n"
     "  r4irev --help                                   эта справка\n"
     "\n"
@@ -40,6 +47,12 @@ constexpr const char* kUsage =
     "события за период, обе даты включительно. Год в архиве прибора не хранится: событие\n"
     "входит в период, если в него попадают его день и месяц; без второй даты период\n"
     "не выходит за год первой. Взятие и снятие берут дату предыдущей записи.\n"
+    "Отбор записей (условия действуют вместе): --group alarm, fire, fault, arming, power,\n"
+    "tamper, link, service, other (через запятую - любая из групп); --loop 5 или 1-8,12 -\n"
+    "события этих шлейфов; --slot N - неудачный тест модуля в слоте N; --key N - взятие\n"
+    "и снятие ключом N; --text - слова события без учета регистра. --summary печатает\n"
+    "число событий по группам и десять шлейфов с наибольшим числом тревог\n"
+    "и неисправностей (в UTF-8, а с -o - в файл).\n"
     "\n"
     "diff сравнивает B.k4 с A.k4 после той же загрузки, что и отчет, и печатает отличия\n"
     "в UTF-8, а с -o пишет их в файл (Windows-1251, CR LF, или --encoding utf-8).\n"
@@ -47,7 +60,16 @@ constexpr const char* kUsage =
     "\n"
     "ПОРТ: COM1..COM9, путь к устройству или имя адаптера из r4irev ports. Прочитанное\n"
     "сохраняется так, как его показала бы программа; --verify читает записанное обратно\n"
-    "и сравнивает. Ctrl+C прерывает ожидание ответа прибора.\n"
+    "и сравнивает. Ctrl+C прерывает ожидание ответа прибора. Перед записью прибор\n"
+    "(микросхема) читается и его копия сохраняется в журнале обмена (одно чтение,\n"
+    "около 6 с); без копии запись не начинается. --no-backup - записать без копии.\n"
+    "\n"
+    "Журнал обмена хранит каждое чтение и запись с образом: $XDG_DATA_HOME/r4irev/\n"
+    "journal.sqlite3 (по умолчанию ~/.local/share/r4irev/journal.sqlite3);\n"
+    "R4IREV_JOURNAL=ПУТЬ - другой файл, R4IREV_JOURNAL=off - без журнала. Список:\n"
+    "номер, время (UTC, с --local - местное), операция, порт, итог, файл.\n"
+    "journal diff сравнивает запись с предыдущей записью того же прибора, с записью\n"
+    "НОМЕР2 или с файлом (код доступа --code), коды возврата - как у diff.\n"
     "\n"
     "Коды возврата: 0 успех, 1 ошибка чтения, записи или обмена, 2 неверный вызов.\n"
     "diff: 0 файлы одинаковы, 1 отличаются, 2 ошибка (вызов, чтение, код доступа, запись).\n";
@@ -59,8 +81,8 @@ struct Subcommand {
 
 // Every subcommand, by the name that starts it.
 constexpr Subcommand kSubcommands[] = {
-    {"report", runReport}, {"archive", runArchive}, {"diff", runDiff},
-    {"read", runRead},     {"write", runWrite},     {"ports", runPorts},
+    {"report", runReport}, {"archive", runArchive}, {"diff", runDiff},       {"read", runRead},
+    {"write", runWrite},   {"ports", runPorts},     {"journal", runJournal},
 };
 
 const Subcommand* findSubcommand(const std::string& name) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace r4 {
@@ -30,6 +32,11 @@ class Dialogs {
     // Save dialog pre-filled with `suggested`, asking before overwriting; empty when cancelled.
     virtual QString saveFileName(const QString& suggested, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // Save dialog offering several file types (`filters`); `type` goes in as the type offered
+    // first and comes back as the one chosen. Empty when cancelled.
+    virtual QString saveFileAs(const QString& suggested, const QStringList& filters, int& type) = 0;
+    // The print dialog, setting up `printer`; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     // Shows a text file in the system's viewer without waiting for it; false when no viewer
     // could be started.
     virtual bool openTextViewer(const QString& path) = 0;
@@ -50,6 +57,8 @@ class QtDialogs : public Dialogs {
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& suggested, const QString& filter,
                          const QString& defaultSuffix) override;
+    QString saveFileAs(const QString& suggested, const QStringList& filters, int& type) override;
+    bool choosePrinter(QPrinter& printer) override;
     bool openTextViewer(const QString& path) override;
     int showModal(QDialog& dialog) override;
 

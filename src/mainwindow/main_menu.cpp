@@ -22,9 +22,9 @@
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
+#include "mainwindow/archive_command.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/verify_choice.h"
-#include "textout/archive.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
 
@@ -252,7 +252,26 @@ void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::str
                 .arg(shown));
 }
 
-void TR4irevMainForm::mArjClick() { writeText("arj.txt", archiveLines(image_)); }
+void TR4irevMainForm::mArjClick() {
+    const std::optional<std::string> path = writeArchiveFile(image_, *dialogs_);
+    if (!path) return;
+    statusText_->setText(QStringLiteral("Записан файл %1").arg(shownPath(*path)));
+    // A loop named in the archive opens in the loop editor while its module is in a slot.
+    auto openLoop = [this](int loop) {
+        const QString module = QStringLiteral("МШС%1").arg((loop - 1) / 8 + 1);
+        if (exchanges_->running()) return QStringLiteral("Идет обмен с прибором");
+        if (!installedModules().has(module.toStdString()))
+            return QStringLiteral("%1 не установлен ни в один слот").arg(module);
+        guarded([&] {
+            Parameter(module);
+            gbMShl_->showLoop(loop);
+        });
+        raise();
+        activateWindow();
+        return QString();
+    };
+    showArchiveWindow(this, *dialogs_, openLoop, image_, caption(), *path);
+}
 
 void TR4irevMainForm::mRClick() {
     ClearDesktop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -21,8 +22,11 @@ class FakeDialogs : public Dialogs {
     QStringList questions;          // every Да / Нет / Отмена question asked
     // Answers of the next Да / Нет / Отмена questions (default: Нет, the work is let go).
     std::deque<Answer> choices;
-    bool viewerStarts = true;  // whether the text viewer can be started
-    QStringList modals;        // objectNames of the dialogs run modally
+    bool viewerStarts = true;   // whether the text viewer can be started
+    std::deque<int> fileTypes;  // the types chosen in the next typed save dialogs (default 0)
+    QString printTo;            // where a print goes, as PDF; "" = the print is cancelled
+    int printDialogs = 0;       // how many print dialogs were shown
+    QStringList modals;         // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
     // Runs while a message box is up, before the user dismisses it.
@@ -53,6 +57,21 @@ class FakeDialogs : public Dialogs {
     QString saveFileName(const QString& suggested, const QString&, const QString&) override {
         saveSuggestions << suggested;
         return next();
+    }
+    QString saveFileAs(const QString& suggested, const QStringList&, int& type) override {
+        saveSuggestions << suggested;
+        if (!fileTypes.empty()) {
+            type = fileTypes.front();
+            fileTypes.pop_front();
+        }
+        return next();
+    }
+    bool choosePrinter(QPrinter& printer) override {
+        ++printDialogs;
+        if (printTo.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
     }
     bool openTextViewer(const QString& path) override {
         viewed << path;
