@@ -17,6 +17,10 @@ void QtDialogs::message(const QString& text) {
     QMessageBox::information(parent_, QApplication::applicationName(), text);
 }
 
+void QtDialogs::error(const QString& text) {
+    QMessageBox::warning(parent_, QApplication::applicationName(), text);
+}
+
 bool QtDialogs::confirm(const QString& text) {
     return QMessageBox::question(parent_, QApplication::applicationName(), text,
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;

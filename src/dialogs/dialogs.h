@@ -17,6 +17,8 @@ class Dialogs {
 
     // A modal message box with one text and an OK button.
     virtual void message(const QString& text) = 0;
+    // The same for a failure: the box carries the warning icon.
+    virtual void error(const QString& text) { message(text); }
     // A question with OK and Cancel; true for OK.
     virtual bool confirm(const QString& text) = 0;
     // The same question without waiting for the answer: `answered` runs with it later, and
@@ -45,6 +47,7 @@ class QtDialogs : public Dialogs {
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     void message(const QString& text) override;
+    void error(const QString& text) override;
     bool confirm(const QString& text) override;
     void ask(const QString& text, std::function<void(bool ok)> answered) override;
     QString openFileName(const QString& filter) override;

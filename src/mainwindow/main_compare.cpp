@@ -56,7 +56,7 @@ void TR4irevMainForm::compareFile() {
     std::string reason;
     const LoadStatus status = loadSettingsFile(systemPath(path), file, reason);
     if (status != LoadStatus::Loaded) {
-        dialogs_->message(QString::fromStdString(loadStatusMessage(status, reason)));
+        dialogs_->error(QString::fromStdString(loadStatusMessage(status, reason)));
         return;
     }
     const std::string against = "файл " + QFileInfo(path).fileName().toUtf8().toStdString();

@@ -86,7 +86,13 @@ void TR4irevMainForm::showExchangeProgress(bool visible, int maximum, int positi
 void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
     statusText_->clear();
     progress_->hide();
-    if (!outcome.message.empty()) dialogs_->message(QString::fromStdString(outcome.message));
+    if (!outcome.message.empty()) {
+        const QString text = QString::fromStdString(outcome.message);
+        if (outcome.status == LinkOutcome::Failed || outcome.status == LinkOutcome::Mismatch)
+            dialogs_->error(text);
+        else
+            dialogs_->message(text);
+    }
     if (closeAfterExchange_) {
         closeAfterExchange_ = false;
         // After what the ending still had to show.

@@ -103,6 +103,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
   protected:
     // During an exchange the user is asked first; the window closes once the exchange ended.
     void closeEvent(QCloseEvent* event) override;
+    // Shift+F10 and the Menu key on a slot button open its popup.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend std::vector<MenuRow> menuTable();
@@ -133,6 +135,7 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void mArjClick();
     void mRClick();
     void mnExitClick();
+    void aboutClick();  // "О программе"
 
     // What an exchange is, for the status bar and the closing of the window.
     struct ExchangeKind {
@@ -155,6 +158,7 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void buildLayout();
     void buildMenus();
     void buildSlotPopup();
+    void buildKeyboard();
     void addEditor(EditorPanel* editor);
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
