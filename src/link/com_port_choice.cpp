@@ -52,12 +52,7 @@ void ComPortChoice::restore() {
     std::error_code error;
     if (!std::filesystem::exists(iniFile_, error)) {
         if (error) fail("Cannot open file", iniFile_, error);
-        // The choice works without the file; the window says it will not be kept.
-        try {
-            save("1");
-        } catch (const ComPortFileError& e) {
-            unsaved_ = e.what();
-        }
+        saveAtStart("1");
         return;
     }
     std::string content = readContent(iniFile_);
@@ -65,7 +60,9 @@ void ComPortChoice::restore() {
     COM_unchecked();
     missingAdapter_.clear();
     if (!content.empty() && content[0] >= '1' && content[0] <= '9') {
-        select(content[0] - '0');  // the file already says so: it is not rewritten
+        select(content[0] - '0');
+        // Only a file that says more than the digit is rewritten.
+        if (content.size() != 1) saveAtStart(content.substr(0, 1));
     } else if (isDevicePath(trimmed(content))) {
         content = trimmed(content);
         if (devicePresent(content)) {
@@ -107,6 +104,15 @@ void ComPortChoice::COM_unchecked() {
 void ComPortChoice::applyTo(TComPort& port) const {
     port.setPort(port_);
     if (!adapter_.empty()) port.setDevice(adapter_);
+}
+
+void ComPortChoice::saveAtStart(const std::string& content) {
+    // The choice works without the file; the window says it will not be kept.
+    try {
+        save(content);
+    } catch (const ComPortFileError& e) {
+        unsaved_ = e.what();
+    }
 }
 
 void ComPortChoice::save(const std::string& content) const {

@@ -29,7 +29,8 @@ class ComPortChoice {
     // At start: a file whose first character is "1".."9" selects that port; a file holding a
     // device path (starting with "/"; "\\.\COMn" on Windows) selects that adapter when the device
     // is present, and otherwise leaves no entry checked, the port at COM1 and missingAdapter() set;
-    // any other content leaves no entry checked and the port at COM1. The file is not rewritten.
+    // any other content leaves no entry checked and the port at COM1. The file is rewritten
+    // only when it holds more than the digit.
     // A missing file is created holding "1"; when that fails, unsaved() says why and the
     // choice stands. A file that is not a regular file (a FIFO, a device) is not read:
     // ComPortFileError, with the choice left as it was.
@@ -57,6 +58,7 @@ class ComPortChoice {
 
   private:
     void select(int n);
+    void saveAtStart(const std::string& content);
     void save(const std::string& content) const;
 
     std::filesystem::path iniFile_;

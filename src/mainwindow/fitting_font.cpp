@@ -18,7 +18,8 @@ constexpr int kEditMargin = 2;
 QFont fittingFont(QFont font, const QString& text, int width, int height) {
     QStyleOptionButton option;
     option.rect = QRect(0, 0, width, height);
-    const QRect label = QApplication::style()->subElementRect(QStyle::SE_PushButtonContents, &option);
+    const QRect label =
+        QApplication::style()->subElementRect(QStyle::SE_PushButtonContents, &option);
     while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(text) > label.width())
         font.setPointSizeF(font.pointSizeF() - 0.5);
     return font;

@@ -27,9 +27,8 @@ void TR4irevMainForm::buildKeyboard() {
 bool TR4irevMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool popupKey =
-            key->key() == Qt::Key_Menu ||
-            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        const bool popupKey = key->key() == Qt::Key_Menu ||
+                              (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
         if (popupKey) {
             for (int n = 1; n <= 20; ++n) {
                 QPushButton* button = slotButtons_[n - 1];
