@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -138,14 +139,64 @@ std::size_t toolkitOption(const std::vector<std::string>& args, std::size_t at) 
     return 0;
 }
 
+// The usage as `program` is called. Another program than r4irev (r4irev-cli) has no window:
+// the lines that start it go, and the others keep their descriptions' column.
+std::string usage(const std::string& program) {
+    if (program == "r4irev") return kUsage;
+    const std::string self = "  r4irev ";
+    const std::size_t longer = program.size() > 6 ? program.size() - 6 : 0;
+    std::string text;
+    std::size_t from = 0;
+    const std::string all = kUsage;
+    while (from < all.size()) {
+        const std::size_t end = all.find('\n', from);
+        std::string line = all.substr(from, end - from);
+        from = end == std::string::npos ? all.size() : end + 1;
+        if (line.rfind(self, 0) == 0) {
+            const std::string rest = line.substr(self.size());
+            if (rest.rfind("  ", 0) == 0 || rest.rfind("ФАЙЛ.k4 ", 0) == 0) continue;
+            line = "  " + program + " " + rest;
+            // Closes up the gap before the description by the name's extra length.
+            const std::size_t gap = line.find(std::string(longer + 2, ' '), self.size());
+            if (gap != std::string::npos) line.erase(gap, longer);
+        } else if (line.rfind(std::string(17, ' ') + "[", 0) == 0) {
+            line.insert(0, longer, ' ');  // an option line continued under its subcommand
+        } else {
+            for (std::size_t at = line.find("r4irev "); at != std::string::npos;
+                 at = line.find("r4irev ", at + program.size()))
+                line.replace(at, 6, program);
+        }
+        text += line + '\n';
+    }
+    return text;
+}
+
+// Whether a word that is no subcommand names a settings file for the window: an existing
+// file, a name ending in ".k4" in any case, or one with a folder in it.
+bool namesSettingsFile(const std::string& name) {
+    if (name.empty()) return false;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(name, error)) return true;
+    if (name.size() >= 3) {
+        std::string ending = name.substr(name.size() - 3);
+        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ending == ".k4") return true;
+    }
+#ifdef _WIN32
+    return name.find_first_of("/\\") != std::string::npos;
+#else
+    return name.find('/') != std::string::npos;
+#endif
+}
+
 // The usage on standard output; one that could not be written (output full or closed) is a
 // failure.
-int printUsage(std::ostream& out, std::ostream& err) {
+int printUsage(const std::string& program, std::ostream& out, std::ostream& err) {
     errno = 0;
-    out << kUsage << std::flush;
+    out << usage(program) << std::flush;
     if (out) return 0;
     const int error = errno;
-    err << "r4irev: ошибка записи в стандартный вывод"
+    err << program << ": ошибка записи в стандартный вывод"
         << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
     return 1;
 }
@@ -161,7 +212,7 @@ bool wantsHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, std::string* guiFile, const std::string& program) {
     // What is left for the program after the toolkit's own options.
     std::size_t first = 0;
     while (first < args.size()) {
@@ -174,40 +225,46 @@ int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ost
     const std::string& name = args[first];
     const Subcommand* subcommand = findSubcommand(name);
     if (subcommand == nullptr) {
-        if (name == "--help" || name == "-h") return printUsage(out, err);
-        // A settings file to open in the window; anything else is a mistake, shown here
-        // rather than as a window with a file named after it.
-        std::error_code error;
-        const bool file =
-            !name.empty() && name[0] != '-' && std::filesystem::is_regular_file(name, error);
-        if (file && first + 1 == args.size()) {
+        if (name == "--help" || name == "-h") return printUsage(program, out, err);
+        // A settings file to open in the window: an existing file, a name ending in ".k4" or
+        // a path, the window reporting what is wrong with it (a file manager shows no
+        // standard error). "--" makes the next argument a name whatever it starts with.
+        const bool afterDashes = name == "--";
+        const std::size_t at = afterDashes ? first + 1 : first;
+        const std::string file = at < args.size() ? args[at] : std::string();
+        const bool option = !afterDashes && !name.empty() && name[0] == '-';
+        const bool opens = afterDashes ? !file.empty() : !option && namesSettingsFile(file);
+        if (opens && at + 1 == args.size()) {
             handled = false;
+            if (guiFile != nullptr) *guiFile = file;
             return 0;
         }
-        err << "r4irev: ";
-        if (file)
-            err << "лишний аргумент: " << args[first + 1];
-        else if (!name.empty() && name[0] == '-')
+        err << program << ": ";
+        if (opens)
+            err << "лишний аргумент: " << args[at + 1];
+        else if (option)
             err << "неизвестный параметр: " << name;
+        else if (afterDashes)
+            err << "после \"--\" нужно имя файла";
         else
             err << "нет такой команды или файла: " << name;
-        err << "\n\n" << kUsage;
+        err << "\n\n" << usage(program);
         return 2;
     }
     const std::vector<std::string> rest(args.begin() + static_cast<long>(first) + 1, args.end());
-    if (wantsHelp(rest)) return printUsage(out, err);
+    if (wantsHelp(rest)) return printUsage(program, out, err);
     try {
         return subcommand->run(rest, out, err);
     } catch (const CliUsageError& wrong) {
-        err << "r4irev: " << wrong.what() << "\n\n" << kUsage;
+        err << program << ": " << wrong.what() << "\n\n" << usage(program);
         return 2;
     }
 }
 
-int runCommandLine(int argc, char** argv, bool& handled) {
+int runCommandLine(int argc, char** argv, bool& handled, std::string* guiFile) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return runCommandLine(args, handled, std::cout, std::cerr);
+    return runCommandLine(args, handled, std::cout, std::cerr, guiFile);
 }
 
 }  // namespace r4

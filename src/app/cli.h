@@ -31,16 +31,21 @@ namespace r4 {
 // write first stores a copy of the device there.
 //
 // `argv` is main's. The toolkit's own options (-platform offscreen ...) are passed over.
-// `handled` is false when nothing else is given, or one existing file: the caller starts the
-// GUI (with that file) and the return value means nothing. A subcommand, --help/-h, an unknown
-// option or a name that is neither a subcommand nor a file are handled here. Otherwise the
+// `handled` is false when nothing else is given, or one settings file (an existing file, a
+// name ending in ".k4" in any case, a name with a folder in it, or any name after "--"): the
+// caller starts the GUI (with that file, which reports what is wrong with it) and the return
+// value means nothing. A subcommand, --help/-h, an unknown option or a word that is neither a
+// subcommand nor such a name are handled here. Otherwise the
 // return value is the exit status: 0 success, 1 failure (the Russian message on standard
 // error: "Ошибка чтения", "Не тот код доступа" or the file error), 2 a wrong call (usage on
 // standard error).
-int runCommandLine(int argc, char** argv, bool& handled);
+// `guiFile`, when given, receives the settings file the window is to open (empty for none).
+int runCommandLine(int argc, char** argv, bool& handled, std::string* guiFile = nullptr);
 
-// The same, with the arguments after the program name and the two output streams given.
+// The same, with the arguments after the program name and the two output streams given;
+// `program` is the name the usage and the messages call the program by.
 int runCommandLine(const std::vector<std::string>& args, bool& handled, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, std::string* guiFile = nullptr,
+                   const std::string& program = "r4irev");
 
 }  // namespace r4

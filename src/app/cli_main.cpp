@@ -44,10 +44,11 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
 #endif
     bool handled = false;
-    const int status = r4::runCommandLine(args, handled, std::cout, std::cerr);
+    const int status =
+        r4::runCommandLine(args, handled, std::cout, std::cerr, nullptr, "r4irev-cli");
     if (handled) return status;
     // No GUI to fall back to: a call without a known subcommand is a wrong call.
-    if (!args.empty()) std::cerr << "r4irev-cli: unknown subcommand \"" << args[0] << "\"\n";
-    r4::runCommandLine({"--help"}, handled, std::cerr, std::cerr);
+    if (!args.empty()) std::cerr << "r4irev-cli: нет такой команды: " << args[0] << "\n\n";
+    r4::runCommandLine({"--help"}, handled, std::cerr, std::cerr, nullptr, "r4irev-cli");
     return 2;
 }

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include "app/cli.h"
 #include "app/cli_system.h"
@@ -10,9 +13,12 @@
 
 int main(int argc, char** argv) {
     r4::keepRunningOverFileSizeLimit();
-    // The subcommands need no display: they run before the GUI is set up.
+    // The subcommands need no display: they run before the GUI is set up. The settings file
+    // to open is taken here, as the system's bytes: arguments() would lose a name that is not
+    // UTF-8.
     bool handled = false;
-    const int status = r4::runCommandLine(argc, argv, handled);
+    std::string file;
+    const int status = r4::runCommandLine(argc, argv, handled, &file);
     if (handled) return status;
 
     QApplication app(argc, argv);
@@ -20,16 +26,19 @@ int main(int argc, char** argv) {
     QApplication::setStyle("Fusion");
     // A small sans face with Cyrillic glyphs, so the menu bar and the slot strip fit.
     QApplication::setFont(QFont("DejaVu Sans", 8));
+    // Qt's own dialogs and buttons ("Открыть", "Да", "Отмена") speak the program's language.
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
 
     r4::TR4irevMainForm form;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
-    // r4irev FILE.k4 opens the file as "Прочитать с  диска" would. argv keeps the name's bytes
-    // (QApplication has taken its own options out of it); arguments() would lose those that
-    // are not UTF-8.
-    if (argc > 1) {
-        const QString path = r4::fromSystemPath(argv[1]);
+    // r4irev FILE.k4 opens the file as "Прочитать с  диска" would, and says why it cannot.
+    if (!file.empty()) {
+        const QString path = r4::fromSystemPath(file);
         QTimer::singleShot(0, &form, [&form, path] { form.loadSettings(path); });
     }
     return QApplication::exec();

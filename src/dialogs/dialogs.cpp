@@ -15,10 +15,6 @@
 namespace r4 {
 
 void QtDialogs::message(const QString& text) {
-    QMessageBox::warning(parent_, QApplication::applicationName(), text);
-}
-
-void QtDialogs::inform(const QString& text) {
     QMessageBox::information(parent_, QApplication::applicationName(), text);
 }
 
@@ -35,6 +31,10 @@ Dialogs::Answer QtDialogs::question(const QString& text) {
     if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
     if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
     return Answer::Cancel;
+}
+
+void QtDialogs::error(const QString& text) {
+    QMessageBox::warning(parent_, QApplication::applicationName(), text);
 }
 
 bool QtDialogs::confirm(const QString& text) {

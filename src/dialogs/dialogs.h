@@ -15,10 +15,10 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
-    // A modal message box with one text and an OK button: a fault or a warning.
+    // A modal message box with one text and an OK button.
     virtual void message(const QString& text) = 0;
-    // The same box for a plain instruction, not a fault.
-    virtual void inform(const QString& text) { message(text); }
+    // The same for a failure: the box carries the warning icon.
+    virtual void error(const QString& text) { message(text); }
     // A question with Да, Нет and Отмена.
     enum class Answer { Yes, No, Cancel };
     virtual Answer question(const QString& text) = 0;
@@ -50,8 +50,8 @@ class QtDialogs : public Dialogs {
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     void message(const QString& text) override;
-    void inform(const QString& text) override;
     Answer question(const QString& text) override;
+    void error(const QString& text) override;
     bool confirm(const QString& text) override;
     void ask(const QString& text, std::function<void(bool ok)> answered) override;
     QString openFileName(const QString& filter) override;

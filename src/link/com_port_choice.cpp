@@ -52,7 +52,7 @@ void ComPortChoice::restore() {
     std::error_code error;
     if (!std::filesystem::exists(iniFile_, error)) {
         if (error) fail("Cannot open file", iniFile_, error);
-        save("1");
+        saveAtStart("1");
         return;
     }
     std::string content = readContent(iniFile_);
@@ -60,7 +60,9 @@ void ComPortChoice::restore() {
     COM_unchecked();
     missingAdapter_.clear();
     if (!content.empty() && content[0] >= '1' && content[0] <= '9') {
-        COM_Click(content[0] - '0');
+        select(content[0] - '0');
+        // Only a file that says more than the digit is rewritten.
+        if (content.size() != 1) saveAtStart(content.substr(0, 1));
     } else if (isDevicePath(trimmed(content))) {
         content = trimmed(content);
         if (devicePresent(content)) {
@@ -76,11 +78,15 @@ void ComPortChoice::restore() {
 
 void ComPortChoice::COM_Click(int n) {
     if (n < 1 || n > 9) throw std::out_of_range("COM port number out of range");
+    select(n);
+    save(std::string(1, static_cast<char>('0' + n)));
+}
+
+void ComPortChoice::select(int n) {
     COM_unchecked();
     port_ = static_cast<TPortType>(n - 1);
     checked_ = n;
     missingAdapter_.clear();
-    save(std::string(1, static_cast<char>('0' + n)));
 }
 
 void ComPortChoice::chooseAdapter(const std::string& devicePath) {
@@ -100,11 +106,19 @@ void ComPortChoice::applyTo(TComPort& port) const {
     if (!adapter_.empty()) port.setDevice(adapter_);
 }
 
+void ComPortChoice::saveAtStart(const std::string& content) {
+    // The choice works without the file; the window says it will not be kept.
+    try {
+        save(content);
+    } catch (const ComPortFileError& e) {
+        unsaved_ = e.what();
+    }
+}
+
 void ComPortChoice::save(const std::string& content) const {
     const std::string error = replaceFile(pathText(iniFile_), content.data(), content.size());
     if (!error.empty())
-        throw std::system_error(std::make_error_code(std::errc::io_error),
-                                "Cannot write file \"" + pathText(iniFile_) + "\": " + error);
+        throw ComPortFileError("Ошибка записи\n" + pathText(iniFile_) + ": " + error);
 }
 
 }  // namespace r4

@@ -10,8 +10,8 @@ namespace r4 {
 
 class TComPort;
 
-// "R4irev.ini" could not be read; the text is the user's message ("Ошибка чтения" and the
-// reason on the next line).
+// "R4irev.ini" could not be read or written; the text is the user's message ("Ошибка чтения"
+// or "Ошибка записи" and the file with the reason on the next line).
 class ComPortFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -29,11 +29,14 @@ class ComPortChoice {
     // At start: a file whose first character is "1".."9" selects that port; a file holding a
     // device path (starting with "/"; "\\.\COMn" on Windows) selects that adapter when the device
     // is present, and otherwise leaves no entry checked, the port at COM1 and missingAdapter() set;
-    // any other content leaves no entry checked and the port at COM1. A missing file is created
-    // holding "1". A file that is not a regular file (a FIFO, a device) is not read:
+    // any other content leaves no entry checked and the port at COM1. The file is rewritten
+    // only when it holds more than the digit.
+    // A missing file is created holding "1"; when that fails, unsaved() says why and the
+    // choice stands. A file that is not a regular file (a FIFO, a device) is not read:
     // ComPortFileError, with the choice left as it was.
     void restore();
-    // COM_1Click .. COM_9Click: port n (1..9) is checked, chosen and written to the file.
+    // COM_1Click .. COM_9Click: port n (1..9) is checked, chosen and written to the file
+    // (ComPortFileError when it cannot be).
     void COM_Click(int n);
     // An adapter entry: `devicePath` is chosen, no COM entry is checked, the path is written.
     void chooseAdapter(const std::string& devicePath);
@@ -47,11 +50,15 @@ class ComPortChoice {
     // The adapter the file named at start but that was not present then; empty otherwise.
     const std::string& missingAdapter() const { return missingAdapter_; }
     const std::filesystem::path& iniFile() const { return iniFile_; }
+    // Why the file missing at start could not be created; empty when it was, or was there.
+    const std::string& unsaved() const { return unsaved_; }
 
     // Points `port` at the choice: the adapter's device, or port().
     void applyTo(TComPort& port) const;
 
   private:
+    void select(int n);
+    void saveAtStart(const std::string& content);
     void save(const std::string& content) const;
 
     std::filesystem::path iniFile_;
@@ -59,6 +66,7 @@ class ComPortChoice {
     TPortType port_ = COM1;
     std::string adapter_;
     std::string missingAdapter_;
+    std::string unsaved_;
 };
 
 }  // namespace r4

@@ -1,6 +1,9 @@
 #include "mainwindow/access_code_editor.h"
 
+#include <algorithm>
+
 #include "image/access_code.h"
+#include "mainwindow/fitting_font.h"
 
 namespace r4 {
 
@@ -8,20 +11,23 @@ AccessCodeEditor::AccessCodeEditor(QWidget* parent)
     : QGroupBox(parent), field_(new QLineEdit(this)) {
     setObjectName("Ttemp_gbKD");
     setTitle("Код доступа");
-    setGeometry(0, 12, 97, 69);
+    // Below the editor area's caption, which the panel's own would otherwise cover.
+    const int top = parent ? std::max(12, parent->contentsRect().top()) : 12;
+    setGeometry(0, top, 97, 69);
 
     field_->setObjectName("Ttemp_meKD");
     field_->setInputMask("9999;_");
     field_->setMaxLength(4);
+    field_->setGeometry(8, 16, 81, 45);
+    // Large digits, as large as the field shows all four of them whole.
     QFont big = field_->font();
-    big.setPixelSize(32);
+    big.setPixelSize(fittingPixelSize(*field_, QStringLiteral("0000"), 32));
     field_->setFont(big);
     // Window-text digits on the button-face colour.
     QPalette colours = field_->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::Button));
     colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
     field_->setPalette(colours);
-    field_->setGeometry(8, 16, 81, 45);
     field_->setText("5938");
     show();
 }

@@ -14,7 +14,7 @@ std::optional<std::string> writeArchiveFile(const Image& image, Dialogs& dialogs
     const std::string path = noFolder ? std::string("arj.txt") : (folder / "arj.txt").string();
     const std::string error = writeTextFile(path, archiveLines(image));
     if (!error.empty()) {
-        dialogs.message(QString::fromStdString(textFileErrorMessage(path, error)));
+        dialogs.error(QString::fromStdString(textFileErrorMessage(path, error)));
         return std::nullopt;
     }
     return path;

@@ -40,7 +40,7 @@ void showComparison(QWidget* parent, Dialogs& dialogs, const std::vector<std::st
         if (path.isEmpty()) return;
         const std::string error = writeTextFile(systemPath(path), lines);
         if (!error.empty())
-            dialogs.message(QString::fromStdString(textFileErrorMessage(systemPath(path), error)));
+            dialogs.error(QString::fromStdString(textFileErrorMessage(systemPath(path), error)));
     };
     TextWindow window("compare", QStringLiteral("Сравнение"), shown, save, parent);
     dialogs.showModal(window);
@@ -56,7 +56,7 @@ void TR4irevMainForm::compareFile() {
     std::string reason;
     const LoadStatus status = loadSettingsFile(systemPath(path), file, reason);
     if (status != LoadStatus::Loaded) {
-        dialogs_->message(QString::fromStdString(loadStatusMessage(status, reason)));
+        dialogs_->error(QString::fromStdString(loadStatusMessage(status, reason)));
         return;
     }
     const std::string against = "файл " + QFileInfo(path).fileName().toUtf8().toStdString();

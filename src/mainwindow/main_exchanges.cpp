@@ -106,7 +106,13 @@ void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
                                         exchangeKind_.verified, outcome, exchangePort_,
                                         exchangeClock_.elapsed()));
     progress_->hide();
-    if (!outcome.message.empty()) dialogs_->message(QString::fromStdString(outcome.message));
+    if (!outcome.message.empty()) {
+        const QString text = QString::fromStdString(outcome.message);
+        if (outcome.status == LinkOutcome::Failed || outcome.status == LinkOutcome::Mismatch)
+            dialogs_->error(text);
+        else
+            dialogs_->message(text);
+    }
     if (closeAfterExchange_) {
         closeAfterExchange_ = false;
         // After what the ending still had to show.
@@ -232,7 +238,7 @@ void TR4irevMainForm::copyKeysFromKeypad() {
             // The user acts on the keypad, then confirms; the exchange waits meanwhile.
             *reply = link.copyKeypad([this, controller] {
                 return controller->askOnWindowThread([this] {
-                    dialogs_->inform(QString::fromUtf8(kKeypadPrompt));
+                    dialogs_->message(QString::fromUtf8(kKeypadPrompt));
                     return true;
                 });
             });

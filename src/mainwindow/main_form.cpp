@@ -35,6 +35,7 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     buildLayout();
     buildMenus();
     buildSlotPopup();
+    buildKeyboard();
 
     exchanges_ = new ExchangeController(this);
     connect(exchanges_, &ExchangeController::stateChanged, this,
@@ -43,6 +44,10 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
             &TR4irevMainForm::showExchangeProgress);
     guarded([this] { comChoice_.restore(); });
     showComChoice();
+    if (!comChoice_.unsaved().empty())
+        statusText_->setText(
+            QStringLiteral("Выбор порта не сохранится: %1")
+                .arg(QString::fromStdString(comChoice_.unsaved()).replace('\n', ' ')));
     if (!comChoice_.missingAdapter().empty())
         statusText_->setText(QStringLiteral("Адаптер %1 не найден, выбран порт COM1")
                                  .arg(shownPath(comChoice_.missingAdapter())));
@@ -71,7 +76,7 @@ void TR4irevMainForm::guarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& e) {
-        dialogs_->message(QString::fromUtf8(e.what()));
+        dialogs_->error(QString::fromUtf8(e.what()));
     }
 }
 

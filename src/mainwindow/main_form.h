@@ -110,6 +110,7 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // During an exchange the user is asked first; the window closes once the exchange ended.
     void closeEvent(QCloseEvent* event) override;
     // Any input may have changed the image: the modified mark is checked once it is handled.
+    // Shift+F10 and the Menu key on a slot button open its popup.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -145,6 +146,7 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void mArjClick();
     void mRClick();
     void mnExitClick();
+    void aboutClick();  // "О программе"
 
     // What an exchange is, for the status bar and the closing of the window.
     struct ExchangeKind {
@@ -200,9 +202,12 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The port the exchanges use, as the user knows it ("COM1", an adapter's path).
     QString portName() const;
 
+    // Shift+F10 or the Menu key on a slot button: its popup opens (true: the key is used).
+    bool openSlotPopupByKey(QObject* watched, QEvent* event);
     void buildLayout();
     void buildMenus();
     void buildSlotPopup();
+    void buildKeyboard();
     void addEditor(EditorPanel* editor);
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
@@ -22,6 +23,7 @@
 #include "editors/sounder_editor.h"
 #include "editors/zone_editor.h"
 #include "image/regions.h"
+#include "mainwindow/fitting_font.h"
 #include "mainwindow/main_form.h"
 
 namespace r4 {
@@ -30,25 +32,6 @@ void TR4irevMainForm::buildLayout() {
     auto* client = new QWidget(this);
     client->setFixedSize(792, 556);
     setCentralWidget(client);
-
-    auto* strip = new QGroupBox("Слоты", client);
-    slotStrip_ = strip;
-    strip->setObjectName("GroupBox10");
-    strip->setGeometry(0, 0, 792, 37);
-    for (int n = 1; n <= 20; ++n) {
-        auto* button = new QPushButton(QString::number(n), strip);
-        button->setObjectName(QStringLiteral("btnSlot%1").arg(n));
-        button->setProperty("tag", n);
-        button->setGeometry(4 + 39 * (n - 1), 12, 39, 20);
-        button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { guarded([&] { mClick(button->text()); }); });
-        connect(button, &QPushButton::customContextMenuRequested, this,
-                [this, button, n](const QPoint& pos) {
-                    guarded([&] { btnSlotContextPopup(n, button->mapToGlobal(pos)); });
-                });
-        slotButtons_[n - 1] = button;
-    }
 
     gbParameter_ = new QGroupBox(kAreaCaption, client);
     gbParameter_->setObjectName("gbParameter");
@@ -79,10 +62,35 @@ void TR4irevMainForm::buildLayout() {
         *o.box = box;
     }
 
+    // The slot strip after the options: Tab goes from the open editor to the options, then
+    // to the slots. Its face is sized so the widest caption fits a button.
+    const QFont slotFont = fittingFont(font(), QStringLiteral("МШС8"), 39, 20);
+    auto* strip = new QGroupBox("Слоты", client);
+    slotStrip_ = strip;
+    strip->setObjectName("GroupBox10");
+    strip->setGeometry(0, 0, 792, 37);
+    for (int n = 1; n <= 20; ++n) {
+        auto* button = new QPushButton(QString::number(n), strip);
+        button->setFont(slotFont);
+        button->setObjectName(QStringLiteral("btnSlot%1").arg(n));
+        button->setProperty("tag", n);
+        button->setGeometry(4 + 39 * (n - 1), 12, 39, 20);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { guarded([&] { mClick(button->text()); }); });
+        connect(button, &QPushButton::customContextMenuRequested, this,
+                [this, button, n](const QPoint& pos) {
+                    guarded([&] { btnSlotContextPopup(n, button->mapToGlobal(pos)); });
+                });
+        slotButtons_[n - 1] = button;
+    }
+
     // The editor panels, all in the editor area, hidden until opened.
-    const QRect full(4, 16, 784, 450);
+    // Below the area's caption, above the options.
+    const int top = std::max(16, area->contentsRect().top() + 2);
+    const QRect full(4, top, 784, 466 - top);
     gbExt_ = new ExternalModulesEditor(*this, area);
-    gbExt_->setGeometry(8, 16, 320, 130);
+    gbExt_->setGeometry(8, top, 320, 130);
     gbZona_ = new ZoneEditor(*this, area);
     gbZona_->setGeometry(full);
     gbRazdel_ = new PartitionEditor(*this, area);
@@ -90,11 +98,11 @@ void TR4irevMainForm::buildLayout() {
     gbSS_ = new LinkedZoneEditor(*this, area);
     gbSS_->setGeometry(full);
     gbLine_ = new LineEditor(*this, area);
-    gbLine_->setGeometry(8, 16, 260, 224);
+    gbLine_->setGeometry(8, top, 260, 224);
     gbZO_ = new SounderEditor(*this, area);
     gbZO_->setGeometry(full);
     gbUD_ = new AccessModuleEditor(*this, area);
-    gbUD_->move(4, 16);
+    gbUD_->move(4, top);
     gbMShl_ = new LoopEditor(*this, area);
     gbMShl_->setGeometry(full);
     gbMR_ = new RelayEditor(*this, area);

@@ -21,6 +21,7 @@
 #include "editors/zone_editor.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
+#include "mainwindow/about.h"
 #include "mainwindow/access_code_editor.h"
 #include "mainwindow/archive_command.h"
 #include "mainwindow/main_form.h"
@@ -144,6 +145,8 @@ std::vector<MenuRow> menuTable() {
                     entry("Ввести код", "N1", &Form::enterKeyCode),
                     barEntry("Архив", "mArj", &Form::mArjClick),
                     barEntry("Отчет", "mR", &Form::mRClick),
+                    // "?" for "О программе": the fixed-width bar has no room for the words.
+                    barEntry("?", "mAbout", &Form::aboutClick, "О программе"),
                     barEntry("Выход", "mnExit", &Form::mnExitClick),
                 });
     return rows;
@@ -155,6 +158,24 @@ void TR4irevMainForm::buildMenus() {
     bar->setStyleSheet(
         "QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
 
+    // Alt+letter for each item of the bar; the captions stay as they are.
+    const std::pair<const char*, QChar> mnemonics[] = {
+        {"mmKodDostupa", u'К'}, {"ComSelect", u'п'}, {"mnEEPROM", u'Ф'}, {"mShls", u'Ш'},
+        {"mRele", u'Р'},        {"mUD", u'Д'},       {"MLine", u'С'},    {"mZO", u'З'},
+        {"mExt", u'В'},         {"mGR", u'Г'},       {"mKeys", u'л'},    {"mArj", u'А'},
+        {"mR", u'О'},           {"mnExit", u'х'},
+    };
+    auto withMnemonic = [&mnemonics](const MenuRow& row) {
+        for (const auto& [name, letter] : mnemonics)
+            if (row.name == QLatin1String(name)) {
+                QString caption = row.caption;
+                const qsizetype at = caption.indexOf(letter);
+                if (at >= 0) caption.insert(at, u'&');
+                return caption;
+            }
+        return row.caption;
+    };
+
     QMenu* current = nullptr;
     // The enabling rules of the entries of `current`, asked as it opens.
     using Rules = std::vector<std::pair<QAction*, std::function<bool()>>>;
@@ -162,7 +183,7 @@ void TR4irevMainForm::buildMenus() {
     for (MenuRow& row : menuTable()) {
         Run run = std::move(row.run);
         if (row.kind == MenuRow::Menu) {
-            current = bar->addMenu(row.caption);
+            current = bar->addMenu(withMnemonic(row));
             current->setObjectName(row.name);
             current->menuAction()->setStatusTip(row.statusTip);
             rules = std::make_shared<Rules>();
@@ -180,10 +201,11 @@ void TR4irevMainForm::buildMenus() {
             connect(sub, &QMenu::aboutToShow, this, [this, run] { guarded([&] { run(*this); }); });
             continue;
         }
-        QAction* action = row.kind == MenuRow::BarEntry ? bar->addAction(row.caption)
+        QAction* action = row.kind == MenuRow::BarEntry ? bar->addAction(withMnemonic(row))
                                                         : current->addAction(row.caption);
         action->setObjectName(row.name);
         action->setStatusTip(row.statusTip);
+        if (!row.statusTip.isEmpty()) action->setToolTip(row.statusTip);
         action->setCheckable(row.checkable);
         action->setShortcuts(row.shortcuts);
         connect(action, &QAction::triggered, this, [this, run] { guarded([&] { run(*this); }); });
@@ -209,7 +231,7 @@ void TR4irevMainForm::loadSettings(const QString& path) {
     std::string reason;
     const LoadStatus status = loadSettingsFile(systemPath(path), image_, reason);
     if (status != LoadStatus::Loaded) {
-        dialogs_->message(q(loadStatusMessage(status, reason)));
+        dialogs_->error(q(loadStatusMessage(status, reason)));
         return;
     }
     setCaption(path);
@@ -241,13 +263,13 @@ void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::str
     const std::string path = noFolder ? std::string(fileName) : (folder / fileName).string();
     const std::string error = writeTextFile(path, lines);
     if (!error.empty()) {
-        dialogs_->message(q(textFileErrorMessage(path, error)));
+        dialogs_->error(q(textFileErrorMessage(path, error)));
         return;
     }
     const QString shown = shownPath(path);
     statusText_->setText(QStringLiteral("Записан файл %1").arg(shown));
     if (!dialogs_->openTextViewer(fromSystemPath(path)))
-        dialogs_->message(
+        dialogs_->error(
             QStringLiteral("Не удалось запустить программу просмотра.\nФайл записан: %1")
                 .arg(shown));
 }
@@ -281,5 +303,7 @@ void TR4irevMainForm::mRClick() {
 
 // The window asks, in its closing, before modified work is let go.
 void TR4irevMainForm::mnExitClick() { close(); }
+
+void TR4irevMainForm::aboutClick() { dialogs_->message(aboutText()); }
 
 }  // namespace r4

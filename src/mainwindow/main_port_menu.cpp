@@ -65,7 +65,7 @@ void TR4irevMainForm::mnVerifyClick() {
     verifyWrites_ = findChild<QAction*>("mnVerify")->isChecked();
     const std::string error = saveVerifyChoice(verifyWrites_);
     if (!error.empty())
-        dialogs_->message(
+        dialogs_->error(
             QStringLiteral("Ошибка записи\n%1: %2")
                 .arg(QString::fromLatin1(kVerifyChoiceFile), QString::fromStdString(error)));
 }

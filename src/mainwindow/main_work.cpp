@@ -64,6 +64,7 @@ bool TR4irevMainForm::imageModified() const {
 void TR4irevMainForm::refreshModified() { setWindowModified(imageModified()); }
 
 bool TR4irevMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (openSlotPopupByKey(watched, event)) return true;
     switch (event->type()) {
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -111,8 +112,8 @@ bool TR4irevMainForm::saveTo(const QString& path) {
     const std::string bytes = systemPath(path);
     const std::string error = saveSettingsFile(bytes, image_);
     if (!error.empty()) {
-        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2")
-                              .arg(shownPath(bytes), QString::fromStdString(error)));
+        dialogs_->error(QStringLiteral("Ошибка записи\n%1: %2")
+                            .arg(shownPath(bytes), QString::fromStdString(error)));
         return false;
     }
     setCaption(path);

@@ -63,7 +63,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.slotButton(1)->geometry(), QRect(4, 12, 39, 20));
         QCOMPARE(f.form.slotButton(20)->geometry(), QRect(745, 12, 39, 20));
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("Параметры"));
-        QCOMPARE(f.find<QAction>("mExt")->text(), QString("Внешнние модули"));
+        // The caption with its Alt+letter mark.
+        QCOMPARE(f.find<QAction>("mExt")->text(), QString("&Внешнние модули"));
         QCOMPARE(f.find<QAction>("mnLoad")->text(), QString("Прочитать с  диска"));
         QVERIFY(f.form.image() == r4::Image());
     }

@@ -34,7 +34,7 @@ class SounderEditorTest : public QObject {
     void panelControls() {
         Form f;
         QCOMPARE(f.find<QGroupBox>("gbZO")->title(), QString("Звуковые оповещатели"));
-        QCOMPARE(f.find<QAction>("mZO")->text(), QString("ЗО"));
+        QCOMPARE(f.find<QAction>("mZO")->text(), QString("&ЗО"));  // Alt+З
         QStringList captions;
         for (int t = 0; t < tabs(f)->count(); ++t) captions << tabs(f)->tabText(t);
         QCOMPARE(captions, QStringList({"Реле СЗО", "ВЗО на МЦ-4", "ЗО на БИ-4 (шлейфы 1-32)",

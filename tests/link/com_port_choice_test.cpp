@@ -77,11 +77,35 @@ TEST_F(ComPortChoiceTest, ChoiceSurvivesARestart) {
     EXPECT_EQ(next.port(), COM5);
 }
 
-TEST_F(ComPortChoiceTest, FileThatCannotBeWrittenRaises) {
+// At start an unwritable file is a note, not a failure; a choice the user makes is one.
+TEST_F(ComPortChoiceTest, FileThatCannotBeWrittenRaisesOnAChoiceOnly) {
     ComPortChoice choice(dir_ / "missing" / "R4irev.ini");
-    EXPECT_THROW(choice.restore(), std::system_error);
-    EXPECT_THROW(choice.COM_Click(2), std::system_error);
+    EXPECT_NO_THROW(choice.restore());
+    EXPECT_EQ(choice.port(), COM1);
+    EXPECT_EQ(choice.unsaved().rfind("Ошибка записи\n", 0), 0u) << choice.unsaved();
+    try {
+        choice.COM_Click(2);
+        ADD_FAILURE() << "no error";
+    } catch (const ComPortFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Ошибка записи\n", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(choice.port(), COM2);
 }
+
+#ifndef _WIN32
+// A file that already holds the choice is left alone at start: a read-only file stays.
+TEST_F(ComPortChoiceTest, StartDoesNotRewriteTheFile) {
+    const fs::path ini = dir_ / "R4irev.ini";
+    std::ofstream(ini) << "4";
+    const auto before = fs::last_write_time(ini);
+    fs::permissions(ini, fs::perms::owner_read);
+    ComPortChoice choice(ini);
+    choice.restore();
+    EXPECT_EQ(choice.port(), COM4);
+    EXPECT_EQ(fs::last_write_time(ini), before);
+    EXPECT_TRUE(choice.unsaved().empty());
+}
+#endif
 
 // The path form: an adapter present at start is chosen again; one that is absent leaves no
 // entry checked, the port at COM1, says so, and the file keeps naming it for the next start.

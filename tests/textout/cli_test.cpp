@@ -99,6 +99,46 @@ TEST_F(Cli, LeavesTheWindowAndAFileToTheGui) {
     }
 }
 
+// A name ending in ".k4" in any case, a path, or anything after "--" goes to the window, which
+// says what is wrong with it; the name is handed over as given.
+TEST_F(Cli, HandsSettingsFileNamesToTheWindow) {
+    const std::string folder = dir_.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    for (const Case& c :
+         {Case{{"missing.k4"}, "missing.k4"}, Case{{"SITE.K4"}, "SITE.K4"}, Case{{folder}, folder},
+          Case{{"site/config"}, "site/config"}, Case{{"--", "-x.k4"}, "-x.k4"},
+          Case{{"-platform", "offscreen", "--", "report"}, "report"}}) {
+        SCOPED_TRACE(c.file);
+        bool handled = true;
+        std::string file;
+        std::ostringstream out, err;
+        r4::runCommandLine(c.args, handled, out, err, &file);
+        EXPECT_FALSE(handled);
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(out.str() + err.str(), "");
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-x.k4"}, {"--"}, {"a.k4", "b.k4"}, {"--", "a.k4", "b"}}) {
+        const Outcome o = run(args);
+        EXPECT_TRUE(o.handled);
+        EXPECT_EQ(o.status, 2);
+    }
+}
+
+// r4irev-cli's usage names r4irev-cli and offers no window.
+TEST(CliCall, UsageNamesTheProgram) {
+    bool handled = false;
+    std::ostringstream out, err;
+    EXPECT_EQ(r4::runCommandLine({"--help"}, handled, out, err, nullptr, "r4irev-cli"), 0);
+    const std::string usage = out.str();
+    EXPECT_NE(usage.find("  r4irev-cli report  ФАЙЛ.k4"), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("r4irev "), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("программа настройки"), std::string::npos) << usage;
+}
+
 // Anything else never reaches the window: usage and status 2.
 TEST_F(Cli, UnknownNamesAndOptionsGiveUsage) {
     const std::string file = save(sample(0));
@@ -106,7 +146,6 @@ TEST_F(Cli, UnknownNamesAndOptionsGiveUsage) {
                                                  {"--nope"},
                                                  {"-platform"},
                                                  {"read"},
-                                                 {(dir_ / "missing.k4").string()},
                                                  {file, "extra"},
                                                  {"-platform", "offscreen", "bogus"}}) {
         const Outcome o = run(args);
