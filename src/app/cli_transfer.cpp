@@ -10,6 +10,7 @@
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
 #include "app/cli_system.h"
+#include "image/atomic_file.h"
 #include "image/image.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
@@ -124,6 +125,18 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
     return resolvePort(call.value("--port"), setup.folders);
 }
 
+// The port stays ours from the first command to the end of the exchange.
+class HeldForExchange {
+  public:
+    explicit HeldForExchange(LinkPort& port) : port_(port) { port_.holdForExchange(); }
+    ~HeldForExchange() { port_.releaseAfterExchange(); }
+    HeldForExchange(const HeldForExchange&) = delete;
+    HeldForExchange& operator=(const HeldForExchange&) = delete;
+
+  private:
+    LinkPort& port_;
+};
+
 // Runs one exchange; a port error is shown and counts as a failure.
 bool exchange(std::ostream& err, const std::function<bool()>& run) {
     CommandInterrupts interrupts;
@@ -140,19 +153,34 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     call.expectPositional(1, "не указан файл настроек");
     const std::string device = portOption(call, setup);
     const std::string output = call.positional()[0];
+    // A read whose file cannot be written would be lost: that is found before the line is
+    // touched. The check is kept until the save (it holds a FIFO's reader).
+    const OutputCheck check(output);
+    if (!check.writable()) {
+        err << "Ошибка записи\n" << output << ": " << check.error() << '\n';
+        return 1;
+    }
 
     Image image;
     const std::unique_ptr<LinkPort> port = setup.makePort(device);
     CliEnvironment env(setup, err);
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
-    if (!exchange(err, [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); }))
+    if (!exchange(err, [&] {
+            HeldForExchange held(*port);
+            return chip ? link.readFromChip(image) : link.readFromPanel(image);
+        }))
         return 1;
     // As the window holds it after the read: slots relabelled from the table, purge run.
     purgeAsLoaded(image);
     const std::string error = saveSettingsFile(output, image);
     if (!error.empty()) {
         err << "Ошибка записи\n" << output << ": " << error << '\n';
+        const std::string kept = saveRescueCopy(output, image.data(), Image::kSize);
+        if (!kept.empty())
+            err << "Прочитанный образ сохранен в " << kept << '\n';
+        else
+            err << "Прочитанный образ сохранить не удалось\n";
         return 1;
     }
     return 0;
@@ -182,6 +210,7 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     const bool verify = call.flag("--verify");
     return exchange(err,
                     [&] {
+                        HeldForExchange held(*port);
                         return chip ? link.writeToChip(image, verify)
                                     : link.writeToPanel(image, verify);
                     })

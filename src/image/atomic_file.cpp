@@ -262,9 +262,10 @@ std::string saveRescueCopy(const std::string& target, const void* data, std::siz
     std::string temporary = "/tmp/";
     if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir == '/')
         temporary = std::string(tmpdir) + "/";
-    // Beside the target only when it is a file there: a device's folder is no place for it.
+    // Not beside a device or a FIFO: /dev is no place for it.
     struct stat st {};
-    const bool beside = !leaf.empty() && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode));
+    const bool beside = !leaf.empty() && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
+                                          S_ISDIR(st.st_mode));
     std::vector<std::pair<std::string, std::string>> places;
     if (beside) places.emplace_back(folder, leaf);
     if (!leaf.empty()) places.emplace_back(temporary, leaf);
