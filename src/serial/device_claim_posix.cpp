@@ -134,8 +134,8 @@ void DeviceClaim::makeLockFile() {
         // Stale, or none: a process that is gone holds nothing.
         if (::unlink(lockFile.c_str()) != 0 && errno != ENOENT) return;
         const std::string own = lockFile + "." + std::to_string(::getpid());
-        const int fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                              0644);
+        const int fd =
+            ::open(own.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) return;
         char text[16];
         const int length = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
