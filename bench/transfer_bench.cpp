@@ -43,6 +43,7 @@ constexpr double kBytesPerSecond = 57600.0 / 10;
 class TimingEnvironment : public r4::LinkEnvironment {
   public:
     Clock::time_point dataEnd{};
+    std::int64_t steadyMs() override { return r4::steadyMilliseconds(); }
     void sleepMs(int ms) override { r4::sleepMilliseconds(ms); }
     r4::LocalTime localTime() override { return r4::currentLocalTime(); }
     void setProgressMax(int) override {}
@@ -54,11 +55,6 @@ class TimingEnvironment : public r4::LinkEnvironment {
     }
     bool progressVisible() const override { return visible_; }
     void advanceProgress() override {}
-    void processEvents() override {}
-    void message(const std::string& text) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    void imageReplaced() override {}
 
   private:
     bool visible_ = false;
@@ -153,13 +149,13 @@ int main(int argc, char** argv) {
         TimingEnvironment env;
         r4::PanelLink link(port, env);
         Image target = image;
-        bool ok = false;
+        r4::LinkOutcome outcome;
         if (t.write)
-            ok = t.chip ? link.writeToChip(image) : link.writeToPanel(image);
+            outcome = t.chip ? link.writeToChip(image) : link.writeToPanel(image);
         else
-            ok = t.chip ? link.readFromChip(target) : link.readFromPanel(target);
-        if (!ok) {
-            std::fprintf(stderr, "%s failed\n", t.name);
+            outcome = t.chip ? link.readFromChip(target) : link.readFromPanel(target);
+        if (!outcome.ok()) {
+            std::fprintf(stderr, "%s failed: %s\n", t.name, outcome.message.c_str());
             continue;
         }
         const double seconds = std::chrono::duration<double>(env.dataEnd - port.command).count();

@@ -8,7 +8,9 @@
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "textout/archive.h"
+#include "textout/archive_counts.h"
 #include "textout/archive_export.h"
+#include "textout/archive_filter.h"
 #include "textout/loaded_image.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
@@ -32,13 +34,82 @@ ArchivePeriod periodOption(const CliArgs& call) {
     return period;
 }
 
-int writeText(const std::vector<std::string>& args, std::ostream& err, bool report) {
-    const CliArgs call =
-        report ? CliArgs(args, {"--code", "-o", "--encoding"})
-               : CliArgs(args, {"--code", "-o", "--encoding", "--from", "--to"}, {"--csv"});
+// A whole number from `min` to `max`.
+int numberOption(const CliArgs& call, const std::string& option, int min, int max) {
+    const std::string text = call.value(option);
+    int value = 0;
+    bool ok = !text.empty() && text.size() <= 5;
+    for (char c : text) {
+        ok = ok && c >= '0' && c <= '9';
+        if (ok) value = value * 10 + (c - '0');
+    }
+    if (!ok || value < min || value > max)
+        throw CliUsageError(option + ": нужно число от " + std::to_string(min) + " до " +
+                            std::to_string(max) + ": " + text);
+    return value;
+}
+
+// The records to write: --group, --loop, --slot, --key, --text, --from and --to together.
+ArchiveFilter filterOptions(const CliArgs& call) {
+    ArchiveFilter filter;
+    filter.period = periodOption(call);
+    if (call.has("--group")) {
+        const std::optional<std::uint16_t> groups = parseGroupList(call.value("--group"));
+        if (!groups) {
+            std::string names;
+            for (const EventGroupName& g : kEventGroups)
+                names += (names.empty() ? "" : ", ") + std::string(g.option);
+            throw CliUsageError("--group: нет такой группы: " + call.value("--group") +
+                                " (группы: " + names + ")");
+        }
+        filter.groups = *groups;
+    }
+    if (call.has("--loop")) {
+        const std::optional<LoopMask> loops = parseLoopList(call.value("--loop"));
+        if (!loops)
+            throw CliUsageError("--loop: нужен список шлейфов 1..64, например 5 или 1-8,12: " +
+                                call.value("--loop"));
+        filter.loops = *loops;
+    }
+    if (call.has("--slot")) filter.slot = numberOption(call, "--slot", 0, 255);
+    if (call.has("--key")) filter.key = numberOption(call, "--key", 1, 65536);
+    filter.words = call.value("--text");
+    return filter;
+}
+
+// --summary: the counts, on standard output in UTF-8, or with -o in a file as the other texts.
+int writeSummary(const CliArgs& call, const std::string& input, const ArchiveListing& listing,
+                 const std::vector<int>& shown, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> lines =
+        archiveSummaryLines(countArchive(listing, shown), static_cast<int>(listing.entries.size()));
+    if (!call.has("-o")) {
+        for (const std::string& line : lines) out << line << '\n';
+        out << std::flush;
+        if (out) return 0;
+        err << "Ошибка записи в стандартный вывод\n";
+        return 1;
+    }
+    const std::string output = outputOption(call, "");
+    const Cp1251Text text = encodeTextLines(lines, encodingOption(call));
+    if (!text.error.empty()) {
+        err << textFileErrorMessage(output, text.error) << '\n';
+        return 1;
+    }
+    return writeCliOutput(output, {input}, text.bytes, err);
+}
+
+int writeText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool report) {
+    const CliArgs call = report ? CliArgs(args, {"--code", "-o", "--encoding"})
+                                : CliArgs(args,
+                                          {"--code", "-o", "--encoding", "--from", "--to",
+                                           "--group", "--loop", "--slot", "--key", "--text"},
+                                          {"--csv", "--summary"});
     call.expectPositional(1, "не указан файл настроек");
     const std::uint16_t code = accessCodeOption(call);
     const bool csv = call.flag("--csv");
+    const bool summary = call.flag("--summary");
+    if (csv && summary) throw CliUsageError("--summary и --csv несовместимы");
     TextEncoding encoding = encodingOption(call);
     if (csv) {
         // CSV is UTF-8 with CR LF line ends, as RFC 4180 has it.
@@ -46,7 +117,7 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
             throw CliUsageError("CSV пишется только в UTF-8");
         encoding = TextEncoding::Utf8CrLf;
     }
-    const ArchivePeriod period = report ? ArchivePeriod{} : periodOption(call);
+    const ArchiveFilter filter = report ? ArchiveFilter{} : filterOptions(call);
     const std::string output = outputOption(call, report ? "report.txt"
                                                   : csv  ? "arj.csv"
                                                          : "arj.txt");
@@ -63,9 +134,15 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
     // The load ends with the workspace clearing and its purge; "Отчет" clears again first,
     // which changes nothing more. The archive area is never touched by the purge.
     purgeAsLoaded(image);
-    const std::vector<std::string> lines = report ? reportLines(image)
-                                           : csv  ? archiveCsvLines(image, period)
-                                                  : archiveLines(image, period);
+    std::vector<std::string> lines;
+    if (report) {
+        lines = reportLines(image);
+    } else {
+        const ArchiveListing listing = listArchive(image);
+        const std::vector<int> shown = filterArchive(listing, filter);
+        if (summary) return writeSummary(call, input, listing, shown, out, err);
+        lines = csv ? archiveCsvLines(listing, shown) : archiveTextLines(listing, shown);
+    }
     const Cp1251Text text = encodeTextLines(lines, encoding);
     if (!text.error.empty()) {
         err << textFileErrorMessage(output, text.error) << '\n';
@@ -77,12 +154,12 @@ int writeText(const std::vector<std::string>& args, std::ostream& err, bool repo
 
 }  // namespace
 
-int runReport(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    return writeText(args, err, true);
+int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return writeText(args, out, err, true);
 }
 
-int runArchive(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    return writeText(args, err, false);
+int runArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return writeText(args, out, err, false);
 }
 
 }  // namespace r4

@@ -2,7 +2,9 @@
 // through the same exchanges as the menu entries.
 #include "app/cli_transfer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -67,12 +69,22 @@ class CommandInterrupts {
     std::optional<InterruptScope> scope_;
 };
 
-// The command line as the exchanges' surroundings: messages and progress on standard error.
+// The command line as the exchanges' surroundings: progress on standard error, Ctrl+C as
+// cancel.
 class CliEnvironment : public LinkEnvironment {
   public:
     CliEnvironment(const TransferSetup& setup, std::ostream& err) : setup_(setup), err_(err) {}
 
-    void sleepMs(int ms) override { setup_.sleepMs(ms); }
+    std::int64_t steadyMs() override { return setup_.steadyMs(); }
+    // In short steps while cancel is offered, so Ctrl+C ends a wait at once.
+    void sleepMs(int ms) override {
+        while (ms > 0) {
+            const int step = interruptOffered ? std::min(ms, kInterruptStepMs) : ms;
+            setup_.sleepMs(step);
+            ms -= step;
+            if (cancelRequested()) return;
+        }
+    }
     LocalTime localTime() override { return setup_.localTime(); }
     void setProgressMax(int maximum) override { max_ = maximum; }
     void setProgressPosition(int position) override {
@@ -89,27 +101,19 @@ class CliEnvironment : public LinkEnvironment {
     }
     bool progressVisible() const override { return visible_; }
     void advanceProgress() override { setProgressPosition(position_ + 1); }
-    void processEvents() override {}
-    void message(const std::string& text) override {
-        hideProgressLine();
-        err_ << text << '\n';
-        draw();
-    }
-    void imageReplaced() override {}
     void cancelOffered(bool offered) override {
         interruptRequested = false;
         interruptOffered = offered;
     }
-    bool cancelRequested() override { return interruptRequested; }
+    bool cancelRequested() override { return interruptOffered && interruptRequested; }
 
   private:
+    static constexpr int kInterruptStepMs = 20;
+
     void draw() {
         if (!visible_ || !setup_.progress || max_ <= 0) return;
         const int percent = std::min(100, position_ * 100 / max_);
         err_ << "\r" << percent << "% " << std::flush;
-    }
-    void hideProgressLine() {
-        if (visible_ && setup_.progress) err_ << "\r\033[K";
     }
 
     const TransferSetup& setup_;
@@ -125,27 +129,13 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
     return resolvePort(call.value("--port"), setup.folders);
 }
 
-// The port stays ours from the first command to the end of the exchange.
-class HeldForExchange {
-  public:
-    explicit HeldForExchange(LinkPort& port) : port_(port) { port_.holdForExchange(); }
-    ~HeldForExchange() { port_.releaseAfterExchange(); }
-    HeldForExchange(const HeldForExchange&) = delete;
-    HeldForExchange& operator=(const HeldForExchange&) = delete;
-
-  private:
-    LinkPort& port_;
-};
-
-// Runs one exchange; a port error is shown and counts as a failure.
-bool exchange(std::ostream& err, const std::function<bool()>& run) {
+// Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream. 0 when
+// it succeeded, 1 otherwise.
+int exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
     CommandInterrupts interrupts;
-    try {
-        return run();
-    } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        return false;
-    }
+    const LinkOutcome outcome = run();
+    if (!outcome.message.empty()) err << outcome.message << '\n';
+    return outcome.ok() ? 0 : 1;
 }
 
 int read(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
@@ -166,10 +156,8 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     CliEnvironment env(setup, err);
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
-    if (!exchange(err, [&] {
-            HeldForExchange held(*port);
-            return chip ? link.readFromChip(image) : link.readFromPanel(image);
-        }))
+    if (exchange(err,
+                 [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); }) != 0)
         return 1;
     // As the window holds it after the read: slots relabelled from the table, purge run.
     purgeAsLoaded(image);
@@ -208,14 +196,9 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
     const bool verify = call.flag("--verify");
-    return exchange(err,
-                    [&] {
-                        HeldForExchange held(*port);
-                        return chip ? link.writeToChip(image, verify)
-                                    : link.writeToPanel(image, verify);
-                    })
-               ? 0
-               : 1;
+    return exchange(err, [&] {
+        return chip ? link.writeToChip(image, verify) : link.writeToPanel(image, verify);
+    });
 }
 
 int ports(const std::vector<std::string>& args, std::ostream& out, const TransferSetup& setup) {
@@ -239,6 +222,7 @@ TransferSetup defaultTransferSetup() {
     TransferSetup setup;
     setup.makePort = [](const std::string& path) { return std::make_unique<DevicePort>(path); };
     setup.sleepMs = sleepMilliseconds;
+    setup.steadyMs = steadyMilliseconds;
     setup.localTime = currentLocalTime;
     setup.progress = standardErrorIsTerminal();
     return setup;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -18,6 +19,7 @@ struct TransferSetup {
     // The exchanges' port on a device path (not yet opened).
     std::function<std::unique_ptr<LinkPort>(const std::string& devicePath)> makePort;
     std::function<void(int milliseconds)> sleepMs;
+    std::function<std::int64_t()> steadyMs;
     std::function<LocalTime()> localTime;
     AdapterFolders folders;
     bool progress = false;  // show the progress on the error stream

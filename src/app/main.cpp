@@ -15,10 +15,6 @@ int main(int argc, char** argv) {
     const int status = r4::runCommandLine(argc, argv, handled);
     if (handled) return status;
 
-    // Qt's own event dispatcher, not GLib's: an exchange started by a mouse click processes
-    // events while it waits, and under GLib's the window's input (the "Отмена" button
-    // included) is not dispatched again until the exchange returns. A user's own setting wins.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
     QApplication::setStyle("Fusion");

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QUrl>
+#include <algorithm>
 
 #include "dialogs/system_path.h"
 
@@ -18,6 +20,16 @@ void QtDialogs::message(const QString& text) {
 bool QtDialogs::confirm(const QString& text) {
     return QMessageBox::question(parent_, QApplication::applicationName(), text,
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void QtDialogs::ask(const QString& text, std::function<void(bool ok)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationName(), text,
+                                QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
+        answered(box->clickedButton() == box->button(QMessageBox::Ok));
+    });
+    box->open();
 }
 
 QString QtDialogs::openFileName(const QString& filter) {
@@ -34,6 +46,24 @@ QString QtDialogs::saveFileName(const QString& suggested, const QString& filter,
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::saveFileAs(const QString& suggested, const QStringList& filters, int& type) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (type >= 0 && type < filters.size()) dialog.selectNameFilter(filters[type]);
+    dialog.selectFile(suggested);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    type = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().first();
+}
+
+bool QtDialogs::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::openTextViewer(const QString& path) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace r4 {
@@ -16,11 +19,19 @@ class Dialogs {
     virtual void message(const QString& text) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool confirm(const QString& text) = 0;
+    // The same question without waiting for the answer: `answered` runs with it later, and
+    // the window's thread goes on meanwhile.
+    virtual void ask(const QString& text, std::function<void(bool ok)> answered) = 0;
     // Open dialog for an existing file; empty when cancelled.
     virtual QString openFileName(const QString& filter) = 0;
     // Save dialog pre-filled with `suggested`, asking before overwriting; empty when cancelled.
     virtual QString saveFileName(const QString& suggested, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // Save dialog offering several file types (`filters`); `type` goes in as the type offered
+    // first and comes back as the one chosen. Empty when cancelled.
+    virtual QString saveFileAs(const QString& suggested, const QStringList& filters, int& type) = 0;
+    // The print dialog, setting up `printer`; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     // Shows a text file in the system's viewer without waiting for it; false when no viewer
     // could be started.
     virtual bool openTextViewer(const QString& path) = 0;
@@ -35,9 +46,12 @@ class QtDialogs : public Dialogs {
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    void ask(const QString& text, std::function<void(bool ok)> answered) override;
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& suggested, const QString& filter,
                          const QString& defaultSuffix) override;
+    QString saveFileAs(const QString& suggested, const QStringList& filters, int& type) override;
+    bool choosePrinter(QPrinter& printer) override;
     bool openTextViewer(const QString& path) override;
     int showModal(QDialog& dialog) override;
 

@@ -97,6 +97,11 @@ void LoopEditor::open(const QString& module) {
     showFirstTab();
 }
 
+void LoopEditor::showLoop(int n) {
+    const int tab = (n - 1) % 8;
+    if (isShown() && tabNumber(tab) == n) notebook()->setCurrentIndex(tab);
+}
+
 void LoopEditor::loadTab(int tab) {
     copy_->untickAll();
     copy_->SBoxUpdate(ws_.installedModules());

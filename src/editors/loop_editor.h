@@ -23,6 +23,8 @@ class LoopEditor : public TabbedRecordEditor {
     void slotsChanged() override;
     // Shows the editor for a module name such as "МШС3" and loads its first loop.
     void open(const QString& module) override;
+    // While open on loop n's module: goes to loop n's tab, as a click on it would.
+    void showLoop(int n);
 
     // Writes the panel into loop record `index` (0..63).
     void MSEEPROMUpdateS(int index);

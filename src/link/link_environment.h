@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace r4 {
@@ -13,12 +14,16 @@ struct LocalTime {
     int second = 0;
 };
 
-// What the exchanges with the panel need around them: time, the window's progress bar,
-// event processing while they wait, and messages. The GUI implements it; tests fake it.
+// What the exchanges with the panel need around them: time, progress and cancel. The window
+// and the command line implement it; tests fake it. The exchanges call it from the thread
+// they run on, which for the window is not the window's.
 class LinkEnvironment {
   public:
     virtual ~LinkEnvironment() = default;
 
+    // A steady clock in milliseconds: every timeout is measured against it.
+    virtual std::int64_t steadyMs() = 0;
+    // Waits `milliseconds`; while cancel is offered, a cancel request ends the wait at once.
     virtual void sleepMs(int milliseconds) = 0;
     virtual LocalTime localTime() = 0;
 
@@ -29,19 +34,11 @@ class LinkEnvironment {
     virtual bool progressVisible() const = 0;
     virtual void advanceProgress() = 0;  // by one
 
-    // Lets the window repaint and handle input while an exchange waits.
-    virtual void processEvents() = 0;
-    // A modal message with an OK button; returns when the user has dismissed it.
-    virtual void message(const std::string& utf8Text) = 0;
-    // A read has replaced the whole image: relabel the slot buttons "1".."20", run
-    // bntSlotsUpdate, then ClearDesktop. Not called for the read-back after a write.
-    virtual void imageReplaced() = 0;
-
-    // Cancel, for the window's "Отмена" button and Esc. An exchange offers it while it waits
-    // for the other end (a read's polling, a write's acknowledgement, the key read, the
-    // keypad's status) and withdraws it before the blocks of a write and at its end.
+    // Cancel, for the window's "Отмена" button and Esc, or Ctrl+C. An exchange offers it while
+    // it waits for the other end (a read's polling, a write's acknowledgement, the key read,
+    // the keypad's status) and withdraws it before the blocks of a write and at its end.
     // cancelOffered(true) starts with no request pending; while offered, the exchange asks
-    // cancelRequested() at each wait and, on true, ends with "Операция прервана".
+    // cancelRequested() after each wait and, on true, ends as cancelled.
     virtual void cancelOffered(bool /*offered*/) {}
     virtual bool cancelRequested() { return false; }
 };

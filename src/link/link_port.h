@@ -21,6 +21,7 @@ class LinkPort {
     virtual void clearInput() = 0;
     virtual void clearOutput() = 0;
     virtual void setDTR(bool high) = 0;
+
     // Around one whole exchange (every step, the clock and a verify read-back included):
     // the port stays ours between the steps' close and reopen.
     virtual void holdForExchange() {}

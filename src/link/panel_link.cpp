@@ -1,7 +1,6 @@
 #include "link/panel_link.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 #include "image/regions.h"
@@ -16,7 +15,7 @@ constexpr int kPollMs = 100;
 constexpr std::size_t kImageSize = Image::kSize;
 constexpr int kPanelReadLastPoll = 600;  // about 60 s for the panel to deliver
 constexpr int kChipReadLastPoll = 70;    // about 7 s for the chip
-constexpr int kAckPolls = 100;           // about 10 s for the panel to acknowledge a write
+constexpr int kAckWaitMs = 10000;        // for the panel to acknowledge a write
 constexpr int kKeyProgressEnd = 100;     // about 10 s for a key
 constexpr int kBlockSize = 64;
 constexpr int kBlockCount = static_cast<int>(region::kConfigAreaSize) / kBlockSize;
@@ -28,70 +27,59 @@ constexpr const char* kReadFailed = "Ошибка чтения";
 constexpr const char* kKeypadAbsent = "Пульт не подключен";
 constexpr const char* kKeypadShort = "ошибка";
 constexpr const char* kCancelled = "Операция прервана";
+constexpr const char* kClockNotSet = "Часы прибора не установлены";
 
-}  // namespace
-
-namespace {
-
-// Thrown at a wait when the user has cancelled; ends the exchange through guarded().
+// Thrown at a wait when the user has cancelled; ends the exchange in run().
 struct CancelRequest {};
+// The port did not open although opening raised nothing.
+struct OpenFailed {};
 
-// What an exchange returns when it ended early.
-template <class Result>
-Result endedEarly(bool cancelled) {
-    Result result{};
-    if constexpr (std::is_same_v<Result, KeyReply>)
-        result.outcome = cancelled ? KeyReply::Cancelled : KeyReply::NoKey;
-    if constexpr (std::is_same_v<Result, KeypadReply>)
-        result.outcome = cancelled ? KeypadReply::Cancelled : KeypadReply::NoReply;
-    return result;
+// What the user is told of a failure of the line.
+std::string failureText(const std::exception& e) {
+    if (const auto* com = dynamic_cast<const EComError*>(&e); com && lineLost(*com))
+        return std::string(kNoLink) + "\n" + com->systemText();
+    return e.what();
+}
+
+std::string joined(const std::string& first, const std::string& second) {
+    if (first.empty()) return second;
+    if (second.empty()) return first;
+    return first + "\n" + second;
 }
 
 }  // namespace
 
-// Runs an exchange, marked busy. If it raises, leaves the port closed and the progress bar
-// hidden (when the exchange showed it), so a failed exchange does not block the next one. A
-// cancel and a lost line end it here with their one message; other failures go on.
+// Runs one whole exchange with the port held. Whatever ends it, the port is closed, the
+// progress bar hidden and cancel withdrawn; a cancel also raises DTR.
 template <class Exchange>
-auto PanelLink::guarded(bool progressShown, Exchange exchange) {
-    using Result = decltype(exchange());
-    struct Busy {
-        bool& flag;
-        explicit Busy(bool& f) : flag(f) { flag = true; }
-        ~Busy() { flag = false; }
-    } busy(busy_);
-    auto cleanUp = [&](bool raiseDtr) {
-        // The first failure is the one to report.
-        try {
-            offerCancel(false);
-            if (progressShown) env_.hideProgress();
-            if (raiseDtr) port_.setDTR(true);
-        } catch (...) {
-        }
-        try {
-            port_.close();
-        } catch (...) {
-        }
-    };
-    bool cancelled = false;
+auto PanelLink::run(Exchange exchange) {
+    cancelOffered_ = false;
+    LinkOutcome outcome;
+    bool raiseDtr = false;
     try {
-        return exchange();
+        port_.holdForExchange();
+        outcome = exchange();
     } catch (const CancelRequest&) {
-        cleanUp(true);
-        cancelled = true;
-        env_.message(kCancelled);
-    } catch (const EComError& e) {
-        cleanUp(false);
-        if (!lineLost(e)) throw;
-        env_.message(std::string(kNoLink) + "\n" + e.systemText());
-    } catch (...) {
-        cleanUp(false);
-        throw;
+        outcome = {LinkOutcome::Cancelled, kCancelled};
+        raiseDtr = true;
+    } catch (const OpenFailed&) {
+        outcome = LinkOutcome::failed(kOpenFailed);
+    } catch (const std::exception& e) {
+        outcome = LinkOutcome::failed(failureText(e));
     }
-    if constexpr (std::is_void_v<Result>)
-        return;
-    else
-        return endedEarly<Result>(cancelled);
+    // The first failure is the one to report.
+    try {
+        offerCancel(false);
+        if (env_.progressVisible()) env_.hideProgress();
+        if (raiseDtr) port_.setDTR(true);
+    } catch (...) {
+    }
+    try {
+        port_.close();
+    } catch (...) {
+    }
+    port_.releaseAfterExchange();
+    return outcome;
 }
 
 void PanelLink::offerCancel(bool offered) {
@@ -104,13 +92,10 @@ void PanelLink::checkCancel() {
     if (cancelOffered_ && env_.cancelRequested()) throw CancelRequest{};
 }
 
-bool PanelLink::command(char code) {
+void PanelLink::command(char code) {
     port_.close();
     port_.open();
-    if (!port_.isOpen()) {
-        env_.message(kOpenFailed);
-        return false;
-    }
+    if (!port_.isOpen()) throw OpenFailed{};
     // The interface module wakes up on a DTR pulse.
     port_.setDTR(true);
     env_.sleepMs(100);
@@ -119,175 +104,178 @@ bool PanelLink::command(char code) {
     port_.clearInput();
     const auto byte = static_cast<std::uint8_t>(code);
     port_.write(&byte, 1);
-    return true;
-}
-
-// Takes the first 32768 bytes waiting. A short read leaves the image as it was. Only a read
-// into the workspace tells the window that the image was replaced.
-bool PanelLink::readImage(Image& image, bool workspace) {
-    std::vector<std::uint8_t> bytes(kImageSize);
-    if (port_.read(bytes.data(), kImageSize) < kImageSize) {
-        env_.message(kReadFailed);
-        return false;
-    }
-    std::copy(bytes.begin(), bytes.end(), image.data());
-    if (workspace) env_.imageReplaced();
-    return true;
 }
 
 // The configuration area in 64-byte blocks, one byte per write, 100 ms after each block:
 // the module stores a block while the next one waits.
-void PanelLink::writeBlocks(const Image& image, bool processEvents) {
+void PanelLink::writeBlocks(const Image& image) {
     for (int block = 0; block < kBlockCount; ++block) {
         env_.setProgressPosition(block);
-        if (processEvents) env_.processEvents();
         const std::uint8_t* bytes = image.data() + block * kBlockSize;
         for (int i = 0; i < kBlockSize; ++i) port_.write(bytes + i, 1);
         env_.sleepMs(kPollMs);
     }
 }
 
-// Polls every 100 ms until the whole image is waiting (polls 0..lastPoll), then takes it;
-// "Нет связи с МВ4" when it never came.
-bool PanelLink::awaitImage(Image& image, int lastPoll, bool processEvents, bool workspace) {
-    for (int i = 0; i <= lastPoll; ++i) {
-        if (port_.bytesWaiting() >= kImageSize) break;
+// Polls every 100 ms until the whole image is waiting, for (lastPoll + 1) x 100 ms by the
+// clock, then takes the first 32768 bytes. A short read leaves the image as it was.
+LinkOutcome PanelLink::awaitImage(Image& image, int lastPoll) {
+    const std::int64_t start = env_.steadyMs();
+    while (port_.bytesWaiting() < kImageSize) {
+        const std::int64_t elapsed = env_.steadyMs() - start;
+        if (elapsed > std::int64_t{lastPoll} * kPollMs) break;
         env_.sleepMs(kPollMs);
-        env_.setProgressPosition(i);
-        if (processEvents) env_.processEvents();
+        env_.setProgressPosition(
+            static_cast<int>(std::min<std::int64_t>(lastPoll, elapsed / kPollMs)));
         checkCancel();
     }
     offerCancel(false);
-    if (port_.bytesWaiting() < kImageSize) {
-        env_.message(kNoLink);
-        return false;
+    if (port_.bytesWaiting() < kImageSize) return LinkOutcome::failed(kNoLink);
+    std::vector<std::uint8_t> bytes(kImageSize);
+    if (port_.read(bytes.data(), kImageSize) < kImageSize) return LinkOutcome::failed(kReadFailed);
+    std::copy(bytes.begin(), bytes.end(), image.data());
+    return LinkOutcome::done();
+}
+
+// The clock exchange after a panel read or write. When the image already went whole, a
+// failing clock does not undo it: the outcome stays Ok and says the clock was not set.
+LinkOutcome PanelLink::clockAfter(LinkOutcome outcome) {
+    try {
+        sendClock();
+    } catch (const std::exception& e) {
+        if (!outcome.ok()) return outcome;
+        outcome.message =
+            joined(outcome.message, std::string(kClockNotSet) + "\n" + failureText(e));
+    } catch (const OpenFailed&) {
+        if (!outcome.ok()) return outcome;
+        outcome.message = joined(outcome.message, std::string(kClockNotSet) + "\n" + kOpenFailed);
     }
-    return readImage(image, workspace);
+    return outcome;
 }
 
-bool PanelLink::readFromPanel(Image& image) {
-    if (busy_) return false;
-    return panelRead(image, true);
+LinkOutcome PanelLink::panelRead(Image& image) {
+    env_.setProgressPosition(0);
+    env_.setProgressMax(kPanelReadLastPoll);
+    env_.showProgress();
+    offerCancel(true);
+    command('Q');
+    Image received = image;
+    LinkOutcome outcome = awaitImage(received, kPanelReadLastPoll);
+    env_.hideProgress();
+    port_.setDTR(true);
+    outcome = clockAfter(std::move(outcome));
+    port_.close();
+    if (outcome.ok()) image = received;
+    return outcome;
 }
 
-bool PanelLink::readFromPanelInto(Image& image) {
-    if (busy_) return false;
-    return panelRead(image, false);
+LinkOutcome PanelLink::chipRead(Image& image) {
+    command('R');
+    env_.setProgressMax(kChipReadLastPoll);
+    env_.showProgress();
+    offerCancel(true);
+    Image received = image;
+    const LinkOutcome outcome = awaitImage(received, kChipReadLastPoll);
+    env_.hideProgress();
+    port_.setDTR(true);
+    port_.close();
+    if (outcome.ok()) image = received;
+    return outcome;
 }
 
-bool PanelLink::panelRead(Image& image, bool workspace) {
-    return guarded(true, [&] {
-        env_.setProgressPosition(0);
-        env_.setProgressMax(kPanelReadLastPoll);
-        env_.showProgress();
-        offerCancel(true);
-        command('Q');
-        const bool read = awaitImage(image, kPanelReadLastPoll, true, workspace);
-        env_.hideProgress();
-        port_.setDTR(true);
-        sendClock();
-        port_.close();
-        return read;
-    });
-}
-
-bool PanelLink::writeToPanel(const Image& current, bool verify) {
-    if (busy_) return false;
-    // The write takes over 19 s while the window stays live: it sends the image as it was
-    // when the write began.
-    const Image image = current;
-    const bool written = guarded(true, [&] {
-        env_.setProgressPosition(0);
-        env_.setProgressMax(kBlockCount);
-        env_.showProgress();
-        offerCancel(true);
-        command('E');
-        // The module acknowledges with one byte when the panel is ready for the blocks.
-        bool acknowledged = false;
-        for (int i = 0;; ++i) {
-            if (port_.bytesWaiting() > 0) {
-                acknowledged = true;
-                break;
-            }
-            if (i == kAckPolls) break;
-            env_.sleepMs(kPollMs);
-            env_.processEvents();
-            checkCancel();
+LinkOutcome PanelLink::panelWrite(const Image& image) {
+    env_.setProgressPosition(0);
+    env_.setProgressMax(kBlockCount);
+    env_.showProgress();
+    offerCancel(true);
+    command('E');
+    // The module acknowledges with one byte when the panel is ready for the blocks.
+    const std::int64_t start = env_.steadyMs();
+    bool acknowledged = false;
+    for (;;) {
+        if (port_.bytesWaiting() > 0) {
+            acknowledged = true;
+            break;
         }
-        // Once the blocks go, stopping would leave the panel half-written.
-        offerCancel(false);
-        if (!acknowledged) {
-            env_.message(kNoLink);
-            env_.hideProgress();
-            port_.setDTR(true);
-            port_.close();
-            return false;
-        }
-        port_.clearInput();
-        port_.clearOutput();
-        env_.sleepMs(500);
-        writeBlocks(image, true);
-        env_.hideProgress();
-        sendClock();
-        port_.setDTR(true);
-        port_.close();
-        return true;
-    });
-    return written && (!verify || verifyWritten(image, false));
-}
-
-bool PanelLink::readFromChip(Image& image) {
-    if (busy_) return false;
-    return chipRead(image, true);
-}
-
-bool PanelLink::chipRead(Image& image, bool workspace) {
-    return guarded(true, [&] {
-        command('R');
-        env_.setProgressMax(kChipReadLastPoll);
-        env_.showProgress();
-        offerCancel(true);
-        const bool read = awaitImage(image, kChipReadLastPoll, false, workspace);
+        if (env_.steadyMs() - start >= kAckWaitMs) break;
+        env_.sleepMs(kPollMs);
+        checkCancel();
+    }
+    // Once the blocks go, stopping would leave the panel half-written.
+    offerCancel(false);
+    if (!acknowledged) {
         env_.hideProgress();
         port_.setDTR(true);
         port_.close();
-        return read;
-    });
+        return LinkOutcome::failed(kNoLink);
+    }
+    port_.clearInput();
+    port_.clearOutput();
+    env_.sleepMs(500);
+    writeBlocks(image);
+    env_.hideProgress();
+    const LinkOutcome outcome = clockAfter(LinkOutcome::done());
+    port_.setDTR(true);
+    port_.close();
+    return outcome;
 }
 
-bool PanelLink::writeToChip(const Image& current, bool verify) {
-    if (busy_) return false;
-    const Image image = current;  // as for the panel write
-    const bool written = guarded(true, [&] {
-        env_.setProgressPosition(0);
-        env_.setProgressMax(kBlockCount);
-        env_.showProgress();
-        command('W');
-        env_.sleepMs(60);
-        writeBlocks(image, false);
-        env_.hideProgress();
-        port_.setDTR(true);
-        port_.close();
-        return true;
-    });
-    return written && (!verify || verifyWritten(image, true));
+LinkOutcome PanelLink::chipWrite(const Image& image) {
+    env_.setProgressPosition(0);
+    env_.setProgressMax(kBlockCount);
+    env_.showProgress();
+    command('W');
+    env_.sleepMs(60);
+    writeBlocks(image);
+    env_.hideProgress();
+    port_.setDTR(true);
+    port_.close();
+    return LinkOutcome::done();
 }
 
-// The read-back after a write: the matching read into a buffer of its own, so the workspace
-// never sees it, then the comparison shown.
-bool PanelLink::verifyWritten(const Image& sent, bool chip) {
+// The read-back after a write: the matching read into a buffer of its own, then compared.
+LinkOutcome PanelLink::verifyWritten(const Image& sent, bool chip) {
     Image readBack;
-    if (!(chip ? chipRead(readBack, false) : panelRead(readBack, false))) return false;
-    env_.message(verifyMessage(sent, readBack));
-    return configurationEqual(sent, readBack);
+    const LinkOutcome read = chip ? chipRead(readBack) : panelRead(readBack);
+    if (!read.ok()) return read;
+    const bool equal = configurationEqual(sent, readBack);
+    return {equal ? LinkOutcome::Ok : LinkOutcome::Mismatch,
+            joined(verifyMessage(sent, readBack), read.message)};
 }
 
-bool PanelLink::setClock() {
-    if (busy_) return false;
-    return guarded(false, [&] { return sendClock(); });
+LinkOutcome PanelLink::readFromPanel(Image& image) {
+    return run([&] { return panelRead(image); });
 }
 
-bool PanelLink::sendClock() {
+LinkOutcome PanelLink::readFromChip(Image& image) {
+    return run([&] { return chipRead(image); });
+}
+
+LinkOutcome PanelLink::writeToPanel(const Image& image, bool verify) {
+    return run([&] {
+        const LinkOutcome written = panelWrite(image);
+        if (!written.ok() || !verify) return written;
+        LinkOutcome verified = verifyWritten(image, false);
+        verified.message = joined(verified.message, written.message);
+        return verified;
+    });
+}
+
+LinkOutcome PanelLink::writeToChip(const Image& image, bool verify) {
+    return run([&] {
+        const LinkOutcome written = chipWrite(image);
+        return written.ok() && verify ? verifyWritten(image, true) : written;
+    });
+}
+
+LinkOutcome PanelLink::setClock() {
+    return run([&] {
+        sendClock();
+        return LinkOutcome::done();
+    });
+}
+
+void PanelLink::sendClock() {
     command('T');
     const LocalTime now = env_.localTime();
     env_.sleepMs(500);
@@ -302,40 +290,37 @@ bool PanelLink::sendClock() {
     for (int i = 0; i < kClockSteps; ++i) {
         if (env_.progressVisible()) env_.advanceProgress();
         env_.sleepMs(kPollMs);
-        env_.processEvents();
     }
-    return true;
 }
 
-KeyReply PanelLink::readKey(const KeyReadSteps& steps) {
+KeyReply PanelLink::readKey(const std::function<void()>& commandSent) {
     KeyReply reply;
-    if (busy_ || port_.isOpen()) {
-        reply.outcome = KeyReply::Refused;
+    // The reader is not asked while the port is in use.
+    if (port_.isOpen()) {
+        reply.result = LinkOutcome::failed({});
         return reply;
     }
-    return guarded(true, [&] {
-        if (steps.clearDesktop) steps.clearDesktop();
+    reply.result = run([&] {
         command('K');
-        if (steps.showWaiting) steps.showWaiting();
+        if (commandSent) commandSent();
         env_.setProgressPosition(0);
         env_.setProgressMax(kKeyProgressEnd);
         env_.showProgress();
         offerCancel(true);
-        env_.processEvents();
         // The reply is gathered across polls: a poll may fall while its bytes arrive.
+        const std::int64_t start = env_.steadyMs();
         std::size_t received = 0;
-        for (int position = 1;; ++position) {
+        bool key = false;
+        for (;;) {
             env_.sleepMs(kPollMs);
-            env_.advanceProgress();
-            if (position >= kKeyProgressEnd) {
-                if (steps.clearDesktop) steps.clearDesktop();
-                break;
-            }
-            env_.processEvents();
+            const std::int64_t elapsed = env_.steadyMs() - start;
+            env_.setProgressPosition(
+                static_cast<int>(std::min<std::int64_t>(kKeyProgressEnd, elapsed / kPollMs)));
+            if (elapsed >= std::int64_t{kKeyProgressEnd} * kPollMs) break;
             checkCancel();
             received += port_.read(reply.id.data() + received, reply.id.size() - received);
             if (received == reply.id.size()) {
-                reply.outcome = KeyReply::Key;
+                key = true;
                 break;
             }
         }
@@ -343,43 +328,34 @@ KeyReply PanelLink::readKey(const KeyReadSteps& steps) {
         port_.setDTR(true);
         port_.close();
         env_.hideProgress();
-        return reply;
+        return key ? LinkOutcome::done() : LinkOutcome::failed({});
     });
+    return reply;
 }
 
-KeypadReply PanelLink::copyKeypad(const std::function<void()>& confirm) {
+KeypadReply PanelLink::copyKeypad(const std::function<bool()>& confirm) {
     KeypadReply reply;
-    if (busy_) {
-        reply.outcome = KeypadReply::Refused;
-        return reply;
-    }
-    return guarded(false, [&] {
+    reply.result = run([&] {
         command('P');
         offerCancel(true);
         env_.sleepMs(10);
         checkCancel();
         offerCancel(false);
+        LinkOutcome outcome;
         if (port_.read(&reply.status, 1) == 0) {
-            reply.outcome = KeypadReply::NoReply;
+            outcome = LinkOutcome::failed({});
         } else if (reply.status == 2) {
-            reply.outcome = KeypadReply::KeypadAbsent;
-            env_.message(kKeypadAbsent);
+            outcome = LinkOutcome::failed(kKeypadAbsent);
         } else {
-            if (confirm)
-                confirm();
-            else
-                env_.message(kKeypadPrompt);
-            if (port_.read(reply.block.data(), reply.block.size()) < reply.block.size()) {
-                reply.outcome = KeypadReply::Short;
-                env_.message(kKeypadShort);
-            } else {
-                reply.outcome = KeypadReply::Complete;
-            }
+            if (confirm && !confirm()) throw CancelRequest{};
+            if (port_.read(reply.block.data(), reply.block.size()) < reply.block.size())
+                outcome = LinkOutcome::failed(kKeypadShort);
         }
         port_.setDTR(true);
         port_.close();
-        return reply;
+        return outcome;
     });
+    return reply;
 }
 
 }  // namespace r4

@@ -7,30 +7,24 @@
 
 #include "image/image.h"
 #include "link/link_environment.h"
+#include "link/link_outcome.h"
 #include "link/link_port.h"
 
 namespace r4 {
 
-// What the reader sent for "K": identifier bytes 0..7 (family, six code bytes, check).
+// What the reader sent for "K": identifier bytes 0..7 (family, six code bytes, check). The
+// result is Ok when a key came; Failed with no message when none came in time.
 struct KeyReply {
-    enum Outcome { Refused, NoKey, Key, Cancelled };
-    Outcome outcome = NoKey;
+    LinkOutcome result;
     std::array<std::uint8_t, 8> id{};
 };
 
-// The GUI's part of a key read: clearing the desktop before the command and when no key
-// came, and showing the waiting key editor once the command is out.
-struct KeyReadSteps {
-    std::function<void()> clearDesktop;
-    std::function<void()> showWaiting;
-};
-
-// What the keypad sent for "P".
+// What the keypad sent for "P". The result is Ok when all 144 bytes came; Failed with no
+// message when the keypad sent no status, with "Пульт не подключен" or "ошибка" otherwise.
 struct KeypadReply {
-    enum Outcome { Refused, NoReply, KeypadAbsent, Short, Complete, Cancelled };
-    Outcome outcome = NoReply;
+    LinkOutcome result;
     std::uint8_t status = 0;
-    std::array<std::uint8_t, 144> block{};  // 24 codes of 6 bytes, valid when Complete
+    std::array<std::uint8_t, 144> block{};  // 24 codes of 6 bytes, valid when Ok
 };
 
 // The instruction shown before the keypad's keys are read; the user confirms with OK.
@@ -40,64 +34,56 @@ inline constexpr const char* kKeypadPrompt =
 
 // The exchanges with the panel through its interface module МВ-4. Each opens the port
 // afresh, wakes the module with a DTR pulse, sends one command byte and moves raw bytes;
-// each ends with the port closed. If a port call raises, the exchange closes the port and
-// hides the progress bar it showed, and the exception goes on to the caller; but a lost line
-// (the adapter pulled out, the far end hung up) ends the exchange at once with one message,
-// "Нет связи с МВ4" and the system's reason, and a panel read then skips the clock.
+// each ends with the port closed, whatever happened, and returns how it ended: a port error
+// or a lost line ("Нет связи с МВ4" with the system's reason) is a failure with its message,
+// never an exception. The port is held for the whole exchange (LinkPort::holdForExchange).
 //
 // While an exchange waits for the other end it offers cancel (LinkEnvironment); a cancel
-// leaves the image as it was, raises DTR, closes the port and shows "Операция прервана".
+// leaves the image as it was, raises DTR, closes the port and ends "Операция прервана".
 //
-// The exchanges let the window process events while they wait; an exchange started from
-// there (a second menu click) does nothing, as it would break the one under way.
+// The exchanges block their caller: the command line calls them directly, the window on a
+// thread of their own. A link serves one exchange at a time.
 class PanelLink {
   public:
     PanelLink(LinkPort& port, LinkEnvironment& env) : port_(port), env_(env) {}
 
-    // The opening of every exchange: reopen, DTR pulse, clear the input, send `code`.
-    // False (after the message "Ошибка открытия порта ") when the port did not open.
-    bool command(char code);
+    // The "Файл настроек" transfers. A read replaces `image` only when it succeeds. A write
+    // sends the configuration area; with `verify` the image is then read back with the
+    // matching read (the panel's with its clock) into a buffer of its own and compared
+    // (verify.h): Ok with "Запись проверена", or Mismatch naming the differences.
+    // When only the panel's clock step fails after the image went whole either way, the
+    // exchange is still Ok, and its message says that the clock was not set.
+    LinkOutcome readFromPanel(Image& image);  // "Q": the image, then the clock
+    LinkOutcome writeToPanel(const Image& image, bool verify = false);  // "E", then the clock
+    LinkOutcome readFromChip(Image& image);                             // "R"
+    LinkOutcome writeToChip(const Image& image, bool verify = false);   // "W"
+    LinkOutcome setClock();                                             // "T" (SetTime) alone
 
-    // The "Файл настроек" transfers; the window's ReadFromK4Click, WriteToK4Click,
-    // mnReadClick and mnWriteClick call them. A read is true when it replaced the image.
-    // A write is true when every block went; with `verify` the image is then read back with
-    // the matching read (the panel's with its clock) into a buffer of its own, compared
-    // (verify.h) and the outcome shown, and the write is true only when they are equal.
-    bool readFromPanel(Image& image);  // "Q": the image from the panel, then the clock
-    bool writeToPanel(const Image& image, bool verify = false);  // "E": to the panel
-    bool readFromChip(Image& image);                             // "R": from the memory chip
-    bool writeToChip(const Image& image, bool verify = false);   // "W": to the chip
-    // "Q" with its clock, as readFromPanel, into a buffer of the caller's: the workspace is
-    // not told, so a compare with the panel leaves it as it was.
-    bool readFromPanelInto(Image& image);
-    bool setClock();  // "T" (SetTime): the panel's clock; leaves the port open; false if refused
-
-    // "K": one key from the reader, polled for about 10 s. Refused while the port is open.
-    KeyReply readKey(const KeyReadSteps& steps = {});
-    // "P": the keypad's 24 keys. `confirm` waits for the user's OK after the keypad was told
-    // to send; without one the prompt is shown as a message. Shows "Пульт не подключен" and
-    // "ошибка" itself.
-    KeypadReply copyKeypad(const std::function<void()>& confirm = {});
-
-    // An exchange is under way.
-    bool busy() const { return busy_; }
+    // "K": one key from the reader, polled for about 10 s. `commandSent` runs once the
+    // command is out (the window shows the waiting key editor then).
+    KeyReply readKey(const std::function<void()>& commandSent = {});
+    // "P": the keypad's 24 keys. `confirm` shows the instruction (kKeypadPrompt) and returns
+    // once the user confirmed (true) or gave up (false: the exchange ends as cancelled).
+    KeypadReply copyKeypad(const std::function<bool()>& confirm);
 
   private:
-    bool sendClock();
-    bool panelRead(Image& image, bool workspace);
-    bool chipRead(Image& image, bool workspace);
-    bool verifyWritten(const Image& sent, bool chip);
-    bool readImage(Image& image, bool workspace);
-    bool awaitImage(Image& image, int lastPoll, bool processEvents, bool workspace);
-    void writeBlocks(const Image& image, bool processEvents);
+    void command(char code);
+    void sendClock();
+    LinkOutcome clockAfter(LinkOutcome outcome);
+    LinkOutcome panelRead(Image& image);
+    LinkOutcome chipRead(Image& image);
+    LinkOutcome panelWrite(const Image& image);
+    LinkOutcome chipWrite(const Image& image);
+    LinkOutcome verifyWritten(const Image& sent, bool chip);
+    LinkOutcome awaitImage(Image& image, int lastPoll);
+    void writeBlocks(const Image& image);
     void offerCancel(bool offered);
     void checkCancel();
     template <class Exchange>
-    auto guarded(bool progressShown, Exchange exchange);
+    auto run(Exchange exchange);
 
     LinkPort& port_;
     LinkEnvironment& env_;
-    bool busy_ = false;
     bool cancelOffered_ = false;
 };
 

@@ -2,6 +2,8 @@
 // configuration, told in the report's words in a text window that can be saved.
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 
 #include "dialogs/system_path.h"
 #include "dialogs/text_window.h"
@@ -62,13 +64,17 @@ void TR4irevMainForm::compareFile() {
 }
 
 void TR4irevMainForm::comparePanel() {
-    std::vector<std::string> lines;
-    exchange([&] {
-        Image panel;
-        if (link_->readFromPanelInto(panel)) lines = comparisonLines("прибор", image_, panel);
-    });
-    // Shown once the exchange is over and the menus are back.
-    if (!lines.empty()) showComparison(this, *dialogs_, lines);
+    auto panel = std::make_shared<Image>();
+    exchange(
+        {QStringLiteral("Чтение прибора для сравнения")},
+        [panel](PanelLink& link) { return link.readFromPanel(*panel); },
+        [this, panel](const LinkOutcome& outcome) {
+            // Shown once the exchange is over and the menus are back.
+            if (outcome.ok())
+                QTimer::singleShot(0, this, [this, panel] {
+                    showComparison(this, *dialogs_, comparisonLines("прибор", image_, *panel));
+                });
+        });
 }
 
 }  // namespace r4

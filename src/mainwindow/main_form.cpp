@@ -30,13 +30,6 @@ namespace r4 {
 namespace {
 
 const QString kNoFile = QStringLiteral("Файл не выбран");
-const QString kStopExchange = QStringLiteral("Идет обмен с прибором. Прервать?");
-const QString kWriteNotStopped = QStringLiteral(
-    "Идет запись в прибор. Прервать ее нельзя: в приборе осталась бы половина настроек. "
-    "Дождитесь окончания записи.");
-const QString kEnding = QStringLiteral("Обмен заканчивается, прервать его уже нельзя.");
-const QString kCancelTip = QStringLiteral("Прервать обмен с прибором (Esc)");
-
 }  // namespace
 
 TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
@@ -48,18 +41,11 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     buildMenus();
     buildSlotPopup();
 
-    configureForPanel(ComPort_);
-    // Line events are handed to this thread; the port waits until they have run.
-    ComPort_.setDispatcher([this](std::function<void()> event) {
-        QMetaObject::invokeMethod(this, std::move(event), Qt::QueuedConnection);
-    });
-    portLink_ = std::make_unique<ComPortLink>(ComPort_);
-    linkEnv_ = std::make_unique<GuiLinkEnvironment>(progress_, *dialogs_, [this] {
-        relabelSlots();
-        ClearDesktop();
-    });
-    linkEnv_->setCancelOfferedHandler([this](bool offered) { showCancelOffer(offered); });
-    link_ = std::make_unique<PanelLink>(*portLink_, *linkEnv_);
+    exchanges_ = new ExchangeController(this);
+    connect(exchanges_, &ExchangeController::stateChanged, this,
+            &TR4irevMainForm::showExchangeState);
+    connect(exchanges_, &ExchangeController::progressChanged, this,
+            &TR4irevMainForm::showExchangeProgress);
     guarded([this] { comChoice_.restore(); });
     showComChoice();
     if (!comChoice_.missingAdapter().empty())
@@ -72,7 +58,8 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     setFixedSize(792, 556 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
-TR4irevMainForm::~TR4irevMainForm() = default;
+// The exchange's thread ends before the workspace it reports to goes away.
+TR4irevMainForm::~TR4irevMainForm() { delete exchanges_; }
 
 void TR4irevMainForm::addEditor(EditorPanel* editor) { editors_.push_back(editor); }
 
@@ -201,62 +188,6 @@ void TR4irevMainForm::miClick(QAction* entry) {
         button->setText(QString::number(s));
     }
     for (EditorPanel* e : editors_) e->slotsChanged();
-    QApplication::processEvents();
-}
-
-void TR4irevMainForm::exchange(const std::function<void()>& run, bool writing) {
-    struct Lock {
-        TR4irevMainForm& f;
-        Lock(TR4irevMainForm& form, bool writing) : f(form) {
-            f.menuBar()->setEnabled(false);
-            f.slotStrip_->setEnabled(false);
-            f.exchanging_ = true;
-            f.writing_ = writing;
-            f.showCancelOffer(false);
-            // The button takes the right end of the progress bar's row.
-            f.progress_->setGeometry(0, 538, 792 - f.btnCancel_->width() - 2, 18);
-            f.btnCancel_->show();
-        }
-        ~Lock() {
-            f.btnCancel_->hide();
-            f.progress_->setGeometry(0, 538, 792, 18);
-            f.exchanging_ = false;
-            f.writing_ = false;
-            f.cancelOffered_ = false;
-            f.escCancel_->setEnabled(false);
-            f.menuBar()->setEnabled(true);
-            f.slotStrip_->setEnabled(true);
-            if (f.closeAfterExchange_) {
-                f.closeAfterExchange_ = false;
-                // After the action has shown what it still has to show.
-                QTimer::singleShot(0, &f, [form = &f] { form->close(); });
-            }
-        }
-    } lock(*this, writing);
-    run();
-}
-
-void TR4irevMainForm::showCancelOffer(bool offered) {
-    cancelOffered_ = offered;
-    btnCancel_->setEnabled(offered);
-    btnCancel_->setToolTip(offered ? kCancelTip : writing_ ? kWriteNotStopped : kEnding);
-    escCancel_->setEnabled(offered);
-}
-
-void TR4irevMainForm::closeEvent(QCloseEvent* event) {
-    if (!exchanging_) {
-        QMainWindow::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    if (closeAfterExchange_) return;  // asked already; the window closes when it ends
-    if (writing_ && !cancelOffered_) {
-        dialogs_->message(kWriteNotStopped);
-        return;
-    }
-    if (!dialogs_->confirm(kStopExchange)) return;
-    closeAfterExchange_ = true;
-    linkEnv_->requestCancel();
 }
 
 }  // namespace r4

@@ -11,9 +11,9 @@
 #include "image/image.h"
 #include "image/keys.h"
 #include "link/com_port_choice.h"
-#include "link/com_port_link.h"
+#include "link/link_outcome.h"
 #include "link/panel_link.h"
-#include "mainwindow/gui_link_environment.h"
+#include "mainwindow/exchange_controller.h"
 #include "serial/adapters.h"
 #include "serial/com_port.h"
 
@@ -47,9 +47,10 @@ struct MenuRow;
 inline constexpr const char* kAreaCaption = "Параметры";
 
 // The one main window: menus, slot strip, editor area, and the configuration image.
-// main_form.cpp holds the workspace (clearing, opening editors, slots, the exchange guard);
-// main_form_layout.cpp builds the widgets; main_menu.cpp holds the menu table and the
-// handlers of its entries.
+// main_form.cpp holds the workspace (clearing, opening editors, slots); main_form_layout.cpp
+// builds the widgets; main_menu.cpp holds the menu table and the handlers of its entries,
+// main_port_menu.cpp the "COM-порт" menu, main_exchanges.cpp the exchanges with the panel
+// (run off this thread by ExchangeController), main_compare.cpp the comparisons.
 class TR4irevMainForm : public QMainWindow, public Workspace {
     Q_OBJECT
   public:
@@ -80,6 +81,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void relabelSlots();
     void btnSlotContextPopup(int slot, const QPoint& globalPos);
     void miClick(QAction* entry);
+    // Clears the workspace, then shows the key `id` in the key editor, adding it if new.
+    void ViewKeyParameter(const KeyId& id);
 
     // Loads a settings file as the "Прочитать с  диска" entry does after its dialog. The path
     // is as the dialogs give it (dialogs/system_path.h).
@@ -88,6 +91,21 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void setAdapterFolders(const AdapterFolders& folders) { adapterFolders_ = folders; }
     // "Проверять запись" is ticked: a write is read back and compared.
     bool verifyWrites() const { return verifyWrites_; }
+
+    QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
+    QMenu* slotPopup() const { return pmSlots_; }
+    AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
+    TKeyForm* keyForm() const { return keyForm_; }
+    bool portOpen() const { return exchanges_->portOpen(); }
+    // The exchanges with the panel, run off this thread.
+    ExchangeController& exchanges() const { return *exchanges_; }
+
+  protected:
+    // During an exchange the user is asked first; the window closes once the exchange ended.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    friend std::vector<MenuRow> menuTable();
 
     // Menu entries (main_menu.cpp).
     void mnLoadClick();
@@ -112,24 +130,27 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void copyKeysFromKeypad();
     // "Ввести код": the code dialog.
     void enterKeyCode();
-    // Clears the workspace, then shows the key `id` in the key editor, adding it if new.
-    void ViewKeyParameter(const KeyId& id);
     void mArjClick();
     void mRClick();
     void mnExitClick();
 
-    QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
-    QMenu* slotPopup() const { return pmSlots_; }
-    AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
-    TKeyForm* keyForm() const { return keyForm_; }
-    bool portOpen() const { return ComPort_.IsOpen(); }
-
-  protected:
-    // During an exchange the user is asked first; the window closes once the exchange ended.
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    friend std::vector<MenuRow> menuTable();
+    // What an exchange is, for the status bar and the closing of the window.
+    struct ExchangeKind {
+        QString activity;  // "Чтение прибора", "Запись в микросхему", ...
+        bool writes = false;  // sends blocks, which are not stopped once begun
+    };
+    // Starts an exchange on its own thread with everything but "Отмена" disabled; `ending`
+    // runs here once it is over, then its message (if any) is shown. Nothing is started
+    // while another exchange runs.
+    void exchange(const ExchangeKind& kind, ExchangeController::Job job,
+                  std::function<void(const LinkOutcome&)> ending = {});
+    // The window follows the exchange's state: disabled while one runs, cancel offered or not.
+    void showExchangeState(ExchangeController::State state);
+    void showExchangeProgress(bool visible, int maximum, int position);
+    void exchangeEnded(const LinkOutcome& outcome);
+    // The transfers of the "Файл настроек" menu, from and to the panel or the chip.
+    void readImage(const ExchangeKind& kind, bool chip);
+    void writeImage(const ExchangeKind& kind, bool chip);
 
     void buildLayout();
     void buildMenus();
@@ -137,12 +158,6 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void addEditor(EditorPanel* editor);
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
-    // Runs an exchange with the panel with the menus and slot buttons disabled, so a second
-    // exchange cannot interleave its bytes with this one, and the "Отмена" button shown.
-    // `writing`: a write, whose blocks may not be stopped.
-    void exchange(const std::function<void()>& run, bool writing = false);
-    // The exchange offers cancel, or withdraws it: the button, Esc and the button's tip follow.
-    void showCancelOffer(bool offered);
     void showComChoice();
     // Runs a change of the port choice, then shows it in the menu whatever happened.
     void choosePort(const std::function<void()>& choose);
@@ -175,9 +190,9 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The status bar's lasting text; the menus' hints cover it only while shown.
     QLabel* statusText_ = nullptr;
     QShortcut* escCancel_ = nullptr;
-    bool exchanging_ = false;
-    bool writing_ = false;
-    bool cancelOffered_ = false;
+    ExchangeController* exchanges_ = nullptr;
+    ExchangeKind exchangeKind_;
+    // The user closed the window during an exchange: it closes when the exchange ends.
     bool closeAfterExchange_ = false;
     QWidget* slotStrip_ = nullptr;
 
@@ -197,11 +212,6 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     AccessCodeEditor* accessCodeEditor_ = nullptr;
     // The slot whose popup was opened last: the slot a popup entry acts on.
     int rememberedSlot_ = 0;
-
-    // Built with the progress bar, after the layout.
-    std::unique_ptr<ComPortLink> portLink_;
-    std::unique_ptr<GuiLinkEnvironment> linkEnv_;
-    std::unique_ptr<PanelLink> link_;
 };
 
 }  // namespace r4

@@ -135,10 +135,10 @@ void TR4irevMainForm::buildLayout() {
     btnCancel_->setObjectName("btnCancel");
     btnCancel_->setGeometry(792 - 80, 537, 80, 19);
     btnCancel_->hide();
-    connect(btnCancel_, &QPushButton::clicked, this, [this] { linkEnv_->requestCancel(); });
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { exchanges_->cancel(); });
     escCancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancel_->setEnabled(false);
-    connect(escCancel_, &QShortcut::activated, this, [this] { linkEnv_->requestCancel(); });
+    connect(escCancel_, &QShortcut::activated, this, [this] { exchanges_->cancel(); });
 
     // The menus' hints, a missing adapter, the files written.
     statusBar()->setObjectName("StatusBar");

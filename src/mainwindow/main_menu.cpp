@@ -21,9 +21,9 @@
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "mainwindow/access_code_editor.h"
+#include "mainwindow/archive_command.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/verify_choice.h"
-#include "textout/archive.h"
 #include "textout/report.h"
 #include "textout/text_file.h"
 
@@ -207,107 +207,10 @@ void TR4irevMainForm::mnSaveClick() {
 
 void TR4irevMainForm::mnEEPROMClick() { ClearDesktop(); }
 
-void TR4irevMainForm::ComSelectClick() {
-    ClearDesktop();
-    refreshAdapterEntries();
-}
-
-void TR4irevMainForm::refreshAdapterEntries() {
-    for (auto& [action, path] : adapterEntries_) delete action;
-    adapterEntries_.clear();
-    delete adapterSeparator_;
-    adapterSeparator_ = nullptr;
-    const std::vector<SerialAdapter> adapters = listAdapters(adapterFolders_);
-    if (!adapters.empty()) adapterSeparator_ = comMenu_->addSeparator();
-    for (std::size_t i = 0; i < adapters.size(); ++i) {
-        const SerialAdapter& adapter = adapters[i];
-        QAction* action = comMenu_->addAction(shownPath(adapter.name));
-        action->setObjectName(QStringLiteral("COM_adapter%1").arg(i + 1));
-        action->setCheckable(true);
-        action->setStatusTip(shownPath(adapter.device));
-        connect(action, &QAction::triggered, this,
-                [this, path = adapter.path] { guarded([&] { chooseAdapter(path); }); });
-        adapterEntries_.emplace_back(action, adapter.path);
-    }
-    showComChoice();
-}
-
-void TR4irevMainForm::chooseAdapter(const std::string& devicePath) {
-    choosePort([&] { comChoice_.chooseAdapter(devicePath); });
-}
-
-void TR4irevMainForm::COM_Click(int n) {
-    choosePort([&] { comChoice_.COM_Click(n); });
-}
-
-void TR4irevMainForm::choosePort(const std::function<void()>& choose) {
-    // The menu shows the choice even when the file could not be written.
-    struct Sync {
-        TR4irevMainForm* form;
-        ~Sync() { form->showComChoice(); }
-    } sync{this};
-    statusText_->clear();
-    choose();
-}
-
-void TR4irevMainForm::showComChoice() {
-    comChoice_.applyTo(ComPort_);
-    const QList<QAction*> entries = comMenu_->actions();
-    for (int n = 1; n <= 9; ++n) entries[n - 1]->setChecked(comChoice_.checked() == n);
-    for (const auto& [action, path] : adapterEntries_)
-        action->setChecked(!comChoice_.adapter().empty() && path == comChoice_.adapter());
-}
-
-void TR4irevMainForm::mnVerifyClick() {
-    verifyWrites_ = findChild<QAction*>("mnVerify")->isChecked();
-    const std::string error = saveVerifyChoice(verifyWrites_);
-    if (!error.empty())
-        dialogs_->message(QStringLiteral("Ошибка записи\n%1: %2")
-                              .arg(QString::fromLatin1(kVerifyChoiceFile), q(error)));
-}
-
-void TR4irevMainForm::ReadFromK4Click() {
-    exchange([this] { link_->readFromPanel(image_); });
-}
-
-void TR4irevMainForm::WriteToK4Click() {
-    exchange([this] { link_->writeToPanel(image_, verifyWrites_); }, true);
-}
-
-void TR4irevMainForm::mnReadClick() {
-    exchange([this] { link_->readFromChip(image_); });
-}
-
-void TR4irevMainForm::mnWriteClick() {
-    exchange([this] { link_->writeToChip(image_, verifyWrites_); }, true);
-}
-
 void TR4irevMainForm::mmKodDostupaClick() {
     ClearDesktop();
     accessCodeEditor_ = new AccessCodeEditor(gbParameter_);
     accessCodeEditor_->setCode(image_.wordLE(region::kAccessCode));
-}
-
-void TR4irevMainForm::keyAddClick() {
-    exchange([this] {
-        KeyReply reply;
-        try {
-            reply =
-                link_->readKey({[this] { ClearDesktop(); }, [this] { gbSKey_->showWaiting(); }});
-        } catch (...) {
-            ClearDesktop();  // no editor left waiting for a key that will not come
-            throw;
-        }
-        if (reply.outcome == KeyReply::Key) ViewKeyParameter(reply.id);
-        if (reply.outcome == KeyReply::Cancelled) ClearDesktop();
-    });
-}
-
-void TR4irevMainForm::copyKeysFromKeypad() {
-    exchange([this] {
-        const KeypadReply reply = link_->copyKeypad([this] { dialogs_->message(kKeypadPrompt); });
-        if (reply.outcome == KeypadReply::Complete) storeKeypadBlock(image_, reply.block);
-    });
 }
 
 void TR4irevMainForm::enterKeyCode() {
@@ -334,7 +237,26 @@ void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::str
                 .arg(shown));
 }
 
-void TR4irevMainForm::mArjClick() { writeText("arj.txt", archiveLines(image_)); }
+void TR4irevMainForm::mArjClick() {
+    const std::optional<std::string> path = writeArchiveFile(image_, *dialogs_);
+    if (!path) return;
+    statusText_->setText(QStringLiteral("Записан файл %1").arg(shownPath(*path)));
+    // A loop named in the archive opens in the loop editor while its module is in a slot.
+    auto openLoop = [this](int loop) {
+        const QString module = QStringLiteral("МШС%1").arg((loop - 1) / 8 + 1);
+        if (exchanges_->running()) return QStringLiteral("Идет обмен с прибором");
+        if (!installedModules().has(module.toStdString()))
+            return QStringLiteral("%1 не установлен ни в один слот").arg(module);
+        guarded([&] {
+            Parameter(module);
+            gbMShl_->showLoop(loop);
+        });
+        raise();
+        activateWindow();
+        return QString();
+    };
+    showArchiveWindow(this, *dialogs_, openLoop, image_, windowTitle(), *path);
+}
 
 void TR4irevMainForm::mRClick() {
     ClearDesktop();

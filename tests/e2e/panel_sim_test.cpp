@@ -209,9 +209,9 @@ TEST_F(PanelSimTest, PanelReadBringsTheImageAndSetsTheClock) {
     }
     start({"--image", (dir_ / "panel.k4").string()});
     Image image;
-    link_.readFromPanel(image);
-    EXPECT_TRUE(env_.messages.empty());
-    EXPECT_EQ(env_.imagesReplaced, 1);
+    const LinkOutcome outcome = link_.readFromPanel(image);
+    EXPECT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_TRUE(outcome.message.empty()) << outcome.message;
     EXPECT_EQ(image, sent);
     EXPECT_FALSE(comPort_.IsOpen());
     EXPECT_NE(simulatorLog().find("T: clock"), std::string::npos) << simulatorLog();
@@ -222,8 +222,8 @@ TEST_F(PanelSimTest, ChipWriteDeliversTheConfigurationArea) {
     const fs::path out = dir_ / "chip.bin";
     start({"--out", out.string()});
     const Image image = pattern();
-    link_.writeToChip(image);
-    EXPECT_TRUE(env_.messages.empty());
+    const LinkOutcome outcome = link_.writeToChip(image);
+    EXPECT_TRUE(outcome.ok()) << outcome.message;
     for (int i = 0; i < 50 && !fs::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<std::uint8_t> received = readAll(out);
@@ -234,7 +234,7 @@ TEST_F(PanelSimTest, ChipWriteDeliversTheConfigurationArea) {
 TEST_F(PanelSimTest, KeyFromTheReader) {
     start({"--key", "01A1B2C3D4E5F6AA", "--reply-delay", "150"});
     const KeyReply reply = link_.readKey();
-    EXPECT_EQ(reply.outcome, KeyReply::Key);
+    EXPECT_TRUE(reply.result.ok()) << reply.result.message;
     EXPECT_EQ(reply.id,
               (std::array<std::uint8_t, 8>{0x01, 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0xAA}));
     EXPECT_FALSE(comPort_.IsOpen());
@@ -247,13 +247,12 @@ TEST_F(PanelSimTest, LineHungUpDuringAReadIsNoticedAtOnce) {
     Image image = pattern();
     const Image before = image;
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link_.readFromPanel(image));
+    const LinkOutcome outcome = link_.readFromPanel(image);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_LT(took, std::chrono::seconds(2));
-    ASSERT_EQ(env_.messages.size(), 1u);
-    EXPECT_EQ(env_.messages[0].rfind("Нет связи с МВ4\n", 0), 0u) << env_.messages[0];
+    EXPECT_EQ(outcome.status, LinkOutcome::Failed);
+    EXPECT_EQ(outcome.message.rfind("Нет связи с МВ4\n", 0), 0u) << outcome.message;
     EXPECT_EQ(image, before);
-    EXPECT_EQ(env_.imagesReplaced, 0);
     EXPECT_FALSE(comPort_.IsOpen());
 }
 

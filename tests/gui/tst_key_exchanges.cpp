@@ -61,6 +61,7 @@ class KeyExchangesTest : public QObject {
 
         // The editor's own "Добавить" reads the same key again: it is already stored.
         QTest::mouseClick(f.find<QWidget>("ButtonAgain"), Qt::LeftButton);
+        f.awaitExchange();
         QCOMPARE(editor->title(), QString("Ключ уже есть в памяти"));
         QCOMPARE(f.find<QLabel>("LabelNmb")->text(), QString("порядковый номер: 1"));
         QVERIFY(r4::KeyEmpty(f.form.image(), 1));
@@ -80,6 +81,7 @@ class KeyExchangesTest : public QObject {
         f.form.ViewKeyParameter({0, 0x11});
         QTest::mouseClick(f.find<QRadioButton>("rgFunction_1"), Qt::LeftButton, {}, QPoint(6, 8));
         QTest::mouseClick(f.find<QWidget>("ButtonAgain"), Qt::LeftButton);
+        f.awaitExchange();
         QCOMPARE(r4::keyGroup(f.form.image(), 0), quint8(250));
         QCOMPARE(r4::keyGroup(f.form.image(), 2), quint8(250));  // the new key takes the role
 

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,6 +46,15 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
+    // The window lives with Qt's default event dispatcher (GLib's on a desktop with GLib),
+    // which the GTK platform theme's dialogs need: nothing switches it off.
+    void runsUnderTheDefaultEventDispatcher() {
+        QVERIFY(qEnvironmentVariableIsEmpty("QT_NO_GLIB"));
+        Form f;
+        const QString dispatcher = QAbstractEventDispatcher::instance()->metaObject()->className();
+        QVERIFY2(dispatcher.contains("Glib"), qPrintable(dispatcher));
+    }
+
     void startsEmpty() {
         Form f;
         QCOMPARE(f.form.windowTitle(), QString("Файл не выбран"));

@@ -94,7 +94,9 @@ class TextOutputsTest : public QObject {
         f.trigger("mnLoad");
         f.trigger("mArj");
         const QString arj = dir.filePath("arj.txt");
-        QCOMPARE(f.dialogs->viewed, QStringList({arj}));
+        // The program's own archive window shows it; the system's viewer only on request.
+        QVERIFY(f.find<QWidget>("archiveWindow")->isVisible());
+        QVERIFY(f.dialogs->viewed.isEmpty());
         const QByteArray bytes = readFile(arj);
         QVERIFY(bytes.startsWith("\xcf"));  // "Последняя запись - 1" in code page 1251
         QCOMPARE(bytes, cliOutput("archive", file));
@@ -124,6 +126,7 @@ class TextOutputsTest : public QObject {
         Form f;
         f.trigger("mR");
         f.trigger("mArj");
+        QTest::mouseClick(f.find<QPushButton>("archiveViewer"), Qt::LeftButton);
         QVERIFY2(f.dialogs->messages.isEmpty(), qPrintable(f.dialogs->messages.join("; ")));
         for (const char* name : {"report.txt", "arj.txt"}) {
             const QByteArray file = folder + "/" + name;

@@ -188,8 +188,8 @@ class TransfersTest : public QObject {
         QVERIFY(h.find<QLabel>("StatusText")->text().isEmpty());
     }
 
-    // Cancel while the other end is silent: by the button (a posted click, which the chip
-    // read's wait does not let through on its own) or by Esc; the exchange ends at once.
+    // Cancel while the other end is silent, by the button (a click as the window system
+    // delivers it) or by Esc: the exchange ends within half a second, the workspace as it was.
     void cancelEndsAWaitingExchange_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("silent");
@@ -218,18 +218,18 @@ class TransfersTest : public QObject {
         QVERIFY(cancel->isHidden());
         f.form.image().setByte(0x100, 0x77);
         bool offered = false;
-        QTimer::singleShot(500, &f.form, [&] {
+        QElapsedTimer sinceCancel;
+        QTimer::singleShot(700, &f.form, [&] {
             offered = cancel->isVisible() && cancel->isEnabled();
+            sinceCancel.start();
             if (escape)
                 QTest::keyClick(&f.form, Qt::Key_Escape);
             else
                 postClick(cancel);
         });
-        QElapsedTimer clock;
-        clock.start();
         f.trigger(entry);
         QVERIFY(offered);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(sinceCancel.elapsed() < 500, qPrintable(QString::number(sinceCancel.elapsed())));
         QCOMPARE(f.dialogs->messages, QStringList({"Операция прервана"}));
         QCOMPARE(f.form.image().byte(0x100), quint8(0x77));
         QVERIFY(!f.form.portOpen());
@@ -262,9 +262,10 @@ class TransfersTest : public QObject {
         QVERIFY(g.dialogs->confirmations.isEmpty());
     }
 
-    // "Проверять запись": off at first, remembered beside "R4irev.ini", and a chip write then
-    // reads back. While the blocks go, cancel is not offered and closing is refused.
-    void verifiedChipWriteCannotBeStoppedDuringItsBlocks() {
+    // "Проверять запись": off at first, remembered beside "R4irev.ini", and a write then reads
+    // back. While the blocks go, cancel is not offered; closing the window then says that it
+    // will close when the write ends, lets every block go, and closes after the ending.
+    void closingDuringTheBlocksLetsTheWriteFinish() {
         {
             Form f;
             QVERIFY(!f.find<QAction>("mnVerify")->isChecked());
@@ -276,26 +277,61 @@ class TransfersTest : public QObject {
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), QByteArray("1"));
         stored.close();
-        R4_START_SIMULATOR(sim);
+        const QString out = dir.filePath("written.bin");
+        R4_START_SIMULATOR(sim, "--out", out);
         Form f;
         QVERIFY(f.find<QAction>("mnVerify")->isChecked());
         f.form.show();
         auto* cancel = f.find<QPushButton>("btnCancel");
         bool refused = false;
-        QTimer::singleShot(2000, &f.form, [&] {
+        QTimer::singleShot(3000, &f.form, [&] {
             refused = cancel->isVisible() && !cancel->isEnabled() &&
                       cancel->toolTip().startsWith("Идет запись в прибор. Прервать ее нельзя");
             f.form.close();
-            refused = refused && f.form.isVisible() && f.dialogs->messages.size() == 1 &&
-                      f.dialogs->messages[0] == cancel->toolTip();
+            refused = refused && f.form.isVisible() && f.dialogs->messages.isEmpty() &&
+                      f.find<QLabel>("StatusText")->text() ==
+                          "Окно закроется, когда закончится обмен с прибором.";
         });
         f.form.image().setByte(0x10, 0x42);
-        f.trigger("mnWrite");
+        f.trigger("WriteToK4");
+        // What the write sent: the workspace as it was, the absent modules purged.
+        const QByteArray sent(reinterpret_cast<const char*>(f.form.image().data()), 0x3000);
+        QCOMPARE(sent[0x10], char(0x42));
         QVERIFY(refused);
         QVERIFY(f.dialogs->confirmations.isEmpty());
-        QCOMPARE(f.dialogs->messages.size(), 2);
-        QCOMPARE(f.dialogs->messages[1], QString("Запись проверена"));
-        QVERIFY(f.form.isVisible());
+        QCOMPARE(f.dialogs->messages, QStringList({"Запись проверена"}));
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), sent);
+        QVERIFY(sim.log().contains("E: received 12288 bytes"));
+        QTRY_VERIFY(!f.form.isVisible());
+    }
+
+    // While an exchange runs the whole window but "Отмена" is still: menus, slots, editor area
+    // and the options are disabled, and a second request for the same write (the entry
+    // triggered again, a click on the menu bar) is dropped, never run afterwards.
+    void inputDuringAnExchangeIsDropped() {
+        const QString out = dir.filePath("written.bin");
+        R4_START_SIMULATOR(sim, "--out", out);
+        Form f;
+        f.form.show();
+        QStringList enabled;
+        QTimer::singleShot(1500, &f.form, [&] {
+            for (const char* name :
+                 {"cbAvtovziatie", "cbDisableRero", "cbDisableAC", "gbParameter"})
+                if (f.find<QWidget>(name)->isEnabled()) enabled << name;
+            if (f.form.menuBar()->isEnabled()) enabled << "menu bar";
+            if (f.form.slotButton(1)->isEnabled()) enabled << "slot 1";
+            f.find<QAction>("mnWrite")->trigger();
+            postClick(f.form.menuBar());
+        });
+        f.trigger("mnWrite");
+        QCOMPARE(enabled, QStringList());
+        QTest::qWait(300);
+        QVERIFY(!f.form.exchanges().running());
+        QCOMPARE(sim.log().count("W: received 12288 bytes"), 1);
+        QVERIFY(f.form.menuBar()->isEnabled());
+        QVERIFY(f.find<QWidget>("cbAvtovziatie")->isEnabled());
     }
 
     // The line hangs up during a read: one message, at once, no second box from the clock.

@@ -1,6 +1,8 @@
 // Cancel while an exchange waits, a line lost during an exchange, and verify after write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fakes.h"
 #include "image/regions.h"
 #include "link/panel_link.h"
@@ -10,7 +12,6 @@ namespace r4::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Messages = std::vector<std::string>;
 
 std::vector<std::uint8_t> bytesOf(const Image& image) {
     return {image.data(), image.data() + Image::kSize};
@@ -20,41 +21,36 @@ using Fixture = LinkFixture;
 
 struct WaitCase {
     const char* name;
-    std::function<void(PanelLink&, Image&)> run;
+    std::function<LinkOutcome(PanelLink&, Image&)> run;
     std::map<char, std::vector<FakePort::Reply>> replies;
 };
 
-// Each wait for the other end ends within one poll of a cancel: image unchanged, DTR raised,
+// Each wait for the other end ends the moment a cancel comes: image unchanged, DTR raised,
 // port closed, "Операция прервана", no clock exchange, the offer withdrawn.
 TEST(Cancel, EndsEveryWaitAtOnce) {
     const std::vector<WaitCase> cases = {
-        {"panel read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromPanel(i)); }, {}},
-        {"chip read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromChip(i)); }, {}},
-        {"write acknowledgement",
-         [](PanelLink& l, Image& i) { EXPECT_FALSE(l.writeToPanel(i)); },
-         {}},
-        {"key",
-         [](PanelLink& l, Image&) { EXPECT_EQ(l.readKey().outcome, KeyReply::Cancelled); },
-         {}},
+        {"panel read", [](PanelLink& l, Image& i) { return l.readFromPanel(i); }, {}},
+        {"chip read", [](PanelLink& l, Image& i) { return l.readFromChip(i); }, {}},
+        {"write acknowledgement", [](PanelLink& l, Image& i) { return l.writeToPanel(i); }, {}},
+        {"key", [](PanelLink& l, Image&) { return l.readKey().result; }, {}},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
         f.port.replies = c.replies;
-        f.env.cancelAt = 1000;
-        c.run(f.link, f.image);
-        EXPECT_LE(f.env.now, 1100);
+        f.env.cancelAt = 1050;
+        const LinkOutcome outcome = c.run(f.link, f.image);
+        EXPECT_EQ(f.env.now, 1050);
         EXPECT_EQ(f.image, f.before);
-        EXPECT_EQ(f.env.imagesReplaced, 0);
         EXPECT_FALSE(f.port.isOpen());
         EXPECT_FALSE(f.env.visible);
         const Lines tail(f.port.line.end() - 2, f.port.line.end());
         EXPECT_EQ(tail, (Lines{std::to_string(f.env.now) + " dtr+",
                                std::to_string(f.env.now) + " close"}));
-        EXPECT_EQ(f.env.messages, (Messages{"Операция прервана"}));
+        EXPECT_EQ(outcome.status, LinkOutcome::Cancelled);
+        EXPECT_EQ(outcome.message, "Операция прервана");
         EXPECT_EQ(f.env.offers.back(), std::to_string(f.env.now) + " off");
         for (const std::string& l : f.port.line) EXPECT_EQ(l.find("cmd T"), std::string::npos);
-        EXPECT_FALSE(f.link.busy());
     }
 }
 
@@ -62,8 +58,22 @@ TEST(Cancel, KeypadStatusWaitCanBeCancelled) {
     Fixture f;
     f.port.replies['P'] = {{5, {0x00}}};
     f.env.cancelAt = 0;
-    EXPECT_EQ(f.link.copyKeypad().outcome, KeypadReply::Cancelled);
-    EXPECT_EQ(f.env.messages, (Messages{"Операция прервана"}));
+    EXPECT_EQ(f.link.copyKeypad({}).result.message, "Операция прервана");
+    EXPECT_FALSE(f.port.isOpen());
+}
+
+// The user gives up at the keypad's instruction: nothing is read, the exchange is cancelled.
+TEST(Cancel, KeypadInstructionRefused) {
+    Fixture f;
+    f.port.replies['P'] = {{5, {0x00}}};
+    int asked = 0;
+    const KeypadReply reply = f.link.copyKeypad([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(reply.result.status, LinkOutcome::Cancelled);
+    EXPECT_EQ(f.port.reads, 1);
     EXPECT_FALSE(f.port.isOpen());
 }
 
@@ -73,14 +83,15 @@ TEST(Cancel, IsNotOfferedWhileTheBlocksGo) {
     Fixture f;
     f.port.replies['E'] = {{300, {0x06}}};
     f.env.cancelAt = 5000;
-    EXPECT_TRUE(f.link.writeToPanel(f.image));
+    const LinkOutcome outcome = f.link.writeToPanel(f.image);
+    EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(f.port.sent.size(), 0x3000u + 6u);
-    EXPECT_TRUE(f.env.messages.empty());
+    EXPECT_TRUE(outcome.message.empty());
     EXPECT_EQ(f.env.offers, (Lines{"0 on", "500 off"}));
 
     Fixture chip;
     chip.env.cancelAt = 0;
-    EXPECT_TRUE(chip.link.writeToChip(chip.image));
+    EXPECT_TRUE(chip.link.writeToChip(chip.image).ok());
     EXPECT_EQ(chip.port.sent.size(), 0x3000u);
     EXPECT_TRUE(chip.env.offers.empty());
 }
@@ -89,10 +100,10 @@ TEST(Cancel, IsNotOfferedWhileTheBlocksGo) {
 // exchange (which would fail on the lost line with a second message), port released.
 TEST(LostLine, EndsTheExchangeWithOneMessage) {
     const std::vector<WaitCase> cases = {
-        {"panel read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromPanel(i)); }, {}},
-        {"chip read", [](PanelLink& l, Image& i) { EXPECT_FALSE(l.readFromChip(i)); }, {}},
+        {"panel read", [](PanelLink& l, Image& i) { return l.readFromPanel(i); }, {}},
+        {"chip read", [](PanelLink& l, Image& i) { return l.readFromChip(i); }, {}},
         {"panel write blocks",
-         [](PanelLink& l, Image& i) { EXPECT_FALSE(l.writeToPanel(i)); },
+         [](PanelLink& l, Image& i) { return l.writeToPanel(i); },
          {{'E', {{100, {0x06}}}}}},
     };
     for (const WaitCase& c : cases) {
@@ -100,23 +111,72 @@ TEST(LostLine, EndsTheExchangeWithOneMessage) {
         Fixture f;
         f.port.replies = c.replies;
         f.port.hangUpAt = 1500;
-        c.run(f.link, f.image);
+        const LinkOutcome outcome = c.run(f.link, f.image);
         EXPECT_LE(f.env.now, 1600);
         EXPECT_EQ(f.image, f.before);
-        EXPECT_EQ(f.env.messages,
-                  (Messages{"Нет связи с МВ4\n" + std::system_category().message(kLineLostError)}));
+        EXPECT_EQ(outcome.status, LinkOutcome::Failed);
+        EXPECT_EQ(outcome.message,
+                  "Нет связи с МВ4\n" + std::system_category().message(kLineLostError));
         EXPECT_FALSE(f.port.isOpen());
         EXPECT_FALSE(f.env.visible);
         for (const std::string& l : f.port.line) EXPECT_EQ(l.find("cmd T"), std::string::npos);
     }
 }
 
-// Any other port failure still goes to the caller.
-TEST(LostLine, OtherFailuresGoOn) {
+// Any other port failure ends the exchange with the port's own words.
+TEST(LostLine, OtherFailuresAreNamed) {
     Fixture f;
     f.port.onWrite = [] { throw EWriteError(kTimedOutError); };
-    EXPECT_THROW(f.link.writeToChip(f.image), EWriteError);
-    EXPECT_TRUE(f.env.messages.empty());
+    const LinkOutcome outcome = f.link.writeToChip(f.image);
+    EXPECT_EQ(outcome.status, LinkOutcome::Failed);
+    EXPECT_EQ(outcome.message, EWriteError(kTimedOutError).what());
+}
+
+// The whole image arrived (or the whole write went) and only the clock step failed: the
+// exchange keeps its result and says that the clock was not set.
+TEST(LostLine, DuringTheClockKeepsTheImage) {
+    const std::string lost = "Нет связи с МВ4\n" + std::system_category().message(kLineLostError);
+    {
+        Fixture f;
+        const Image panel = patternImage(9);
+        f.port.replies['Q'] = {{300, bytesOf(panel)}};
+        f.port.hangUpAt = 1000;  // after the image, during the clock's opening
+        const LinkOutcome outcome = f.link.readFromPanel(f.image);
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.message, "Часы прибора не установлены\n" + lost);
+        EXPECT_EQ(f.image, panel);
+        EXPECT_FALSE(f.port.isOpen());
+    }
+    {
+        Fixture f;
+        f.port.replies['E'] = {{100, {0x06}}};
+        f.port.hangUpAt = 20300;  // after the last block
+        const LinkOutcome outcome = f.link.writeToPanel(f.image);
+        EXPECT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.message, "Часы прибора не установлены\n" + lost);
+        EXPECT_EQ(f.port.sent.size(), 0x3000u);
+    }
+}
+
+// The port is held from the first command to the end of the last step, whatever happens.
+TEST(Link, HoldsThePortForTheWholeExchange) {
+    struct HoldingPort : FakePort {
+        using FakePort::FakePort;
+        void holdForExchange() override { line.push_back("hold"); }
+        void releaseAfterExchange() noexcept override { line.push_back("release"); }
+    };
+    for (bool lost : {false, true}) {
+        FakeEnvironment env;
+        HoldingPort port(env);
+        PanelLink link(port, env);
+        port.replies['E'] = {{100, {0x06}}};
+        port.replies['Q'] = {{800, bytesOf(patternImage(1))}};
+        if (lost) port.hangUpAt = 5000;
+        link.writeToPanel(patternImage(1), true);
+        EXPECT_EQ(port.line.front(), "hold");
+        EXPECT_EQ(port.line.back(), "release");
+        EXPECT_EQ(std::count(port.line.begin(), port.line.end(), "hold"), 1);
+    }
 }
 
 // The write is read back with the matching read into a buffer of its own: the workspace
@@ -138,14 +198,12 @@ TEST(Verify, ReadsBackAndCompares) {
         if (c.corrupt != 0) stored.setByte(c.corrupt, stored.byte(c.corrupt) ^ 0x10);
         f.port.replies['E'] = {{100, {0x06}}};
         f.port.replies[c.chip ? 'R' : 'Q'] = {{800, bytesOf(stored)}};
-        const bool ok =
+        const LinkOutcome outcome =
             c.chip ? f.link.writeToChip(f.image, true) : f.link.writeToPanel(f.image, true);
-        EXPECT_EQ(ok, c.equal);
+        EXPECT_EQ(outcome.status, c.equal ? LinkOutcome::Ok : LinkOutcome::Mismatch);
         EXPECT_EQ(f.image, f.before);
-        EXPECT_EQ(f.env.imagesReplaced, 0);
-        ASSERT_EQ(f.env.messages.size(), 1u);
-        EXPECT_EQ(f.env.messages[0], verifyMessage(f.image, stored));
-        EXPECT_EQ(f.env.messages[0] == "Запись проверена", c.equal);
+        EXPECT_EQ(outcome.message, verifyMessage(f.image, stored));
+        EXPECT_EQ(outcome.message == "Запись проверена", c.equal);
         // The panel's read-back has its clock exchange, as every panel read.
         int clocks = 0;
         for (const std::string& l : f.port.line) clocks += l.find("cmd T") != std::string::npos;
@@ -155,8 +213,9 @@ TEST(Verify, ReadsBackAndCompares) {
 
 TEST(Verify, NoReplyToTheReadBackFails) {
     Fixture f;
-    EXPECT_FALSE(f.link.writeToChip(f.image, true));
-    EXPECT_EQ(f.env.messages, (Messages{"Нет связи с МВ4"}));
+    const LinkOutcome outcome = f.link.writeToChip(f.image, true);
+    EXPECT_EQ(outcome.status, LinkOutcome::Failed);
+    EXPECT_EQ(outcome.message, "Нет связи с МВ4");
 }
 
 TEST(Verify, MessageNamesThePlacesInTheUsersWords) {

@@ -29,16 +29,16 @@ class FakeEnvironment : public LinkEnvironment {
     bool visible = false;
     std::vector<int> positions;  // every position set
     int advances = 0;
-    int eventRounds = 0;
-    std::vector<std::string> messages;
-    int imagesReplaced = 0;
-    std::vector<std::string> steps;  // "message ...", "show", "hide", "replaced", with times
-    std::function<void()> onMessage;
-    std::function<void()> onEvents;
+    std::vector<std::string> steps;        // "show", "hide", with times
     std::function<void(long now)> sleeps;  // after each sleep
 
+    std::int64_t steadyMs() override { return now; }
+    // A cancel that comes during a wait ends the wait then.
     void sleepMs(int ms) override {
-        now += ms;
+        if (offered && cancelAt >= now && cancelAt < now + ms)
+            now = cancelAt;
+        else
+            now += ms;
         if (sleeps) sleeps(now);
     }
     LocalTime localTime() override { return time; }
@@ -59,19 +59,6 @@ class FakeEnvironment : public LinkEnvironment {
     void advanceProgress() override {
         ++advances;
         ++progressPosition;
-    }
-    void processEvents() override {
-        ++eventRounds;
-        if (onEvents) onEvents();
-    }
-    void message(const std::string& text) override {
-        messages.push_back(text);
-        note("message " + text);
-        if (onMessage) onMessage();
-    }
-    void imageReplaced() override {
-        ++imagesReplaced;
-        note("replaced");
     }
 
     long cancelAt = -1;               // the user cancels from this time on (ms), -1: never

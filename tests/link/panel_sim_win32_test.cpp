@@ -45,8 +45,8 @@ class PanelSimOverCom1 : public testing::Test {
 
 TEST_F(PanelSimOverCom1, PanelReadBringsTheWholeImage) {
     Image image;
-    link_.readFromPanel(image);
-    EXPECT_TRUE(env_.messages.empty()) << env_.messages.front();
+    const LinkOutcome outcome = link_.readFromPanel(image);
+    EXPECT_TRUE(outcome.ok() && outcome.message.empty()) << outcome.message;
     const std::vector<std::uint8_t> sent = readAll(image_);
     ASSERT_EQ(sent.size(), Image::kSize);
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), image.data()));
@@ -58,8 +58,8 @@ TEST_F(PanelSimOverCom1, ChipWriteDeliversTheConfigurationArea) {
     Image image;
     for (std::size_t i = 0; i < Image::kSize; ++i)
         image.setByte(i, static_cast<std::uint8_t>((i >> 8) ^ (i * 31)));
-    link_.writeToChip(image);
-    EXPECT_TRUE(env_.messages.empty()) << env_.messages.front();
+    const LinkOutcome outcome = link_.writeToChip(image);
+    EXPECT_TRUE(outcome.ok()) << outcome.message;
     for (int i = 0; i < 50 && !fs::exists(out_); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<std::uint8_t> received = readAll(out_);

@@ -14,9 +14,7 @@ namespace r4::test {
 // The exchanges' surroundings for a real line: real time; the window's parts are recorded.
 class RealLinkEnvironment : public LinkEnvironment {
   public:
-    std::vector<std::string> messages;
-    int imagesReplaced = 0;
-
+    std::int64_t steadyMs() override { return steadyMilliseconds(); }
     void sleepMs(int ms) override { sleepMilliseconds(ms); }
     LocalTime localTime() override { return currentLocalTime(); }
     void setProgressMax(int) override {}
@@ -25,9 +23,6 @@ class RealLinkEnvironment : public LinkEnvironment {
     void hideProgress() override { visible_ = false; }
     bool progressVisible() const override { return visible_; }
     void advanceProgress() override {}
-    void processEvents() override {}
-    void message(const std::string& text) override { messages.push_back(text); }
-    void imageReplaced() override { ++imagesReplaced; }
 
   private:
     bool visible_ = false;

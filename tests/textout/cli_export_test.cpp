@@ -182,4 +182,86 @@ TEST_F(CliExport, ArchiveCsvAndPeriod) {
         EXPECT_EQ(run(args).status, 2);
 }
 
+// A few records of different groups, loops, keys and days.
+r4::Image filterSample() {
+    r4::Image image;
+    image.setWordBE(r4::region::kArchivePointer, 0x3000 + 16 * 4);
+    const std::uint8_t records[5][8] = {
+        {12, 3, 8, 5, 0, 0x62, 0x10, 0x00},  // 03.12 тревога-сработка, loop 5
+        {0, 6, 8, 10, 0, 0x31, 0xFF, 0x00},  // key 7 снятие, loops 1-8
+        {12, 3, 8, 15, 0, 0x03, 5, 0x00},    // failed test, slot 5
+        {12, 4, 9, 0, 0, 0x83, 0, 0x00},     // 04.12 включение
+        {12, 4, 9, 5, 0, 0x04, 0, 0x08},     // 04.12 неисправность-обрыв, loop 12
+    };
+    for (std::size_t r = 0; r < 5; ++r)
+        for (std::size_t i = 0; i < 8; ++i)
+            image.setByte(r4::region::kArchive + 16 * r + i, records[r][i]);
+    return image;
+}
+
+TEST_F(CliExport, ArchiveFiltersWriteTheArchiveLinesOfTheRecordsChosen) {
+    const std::string file = save(filterSample(), "f.k4");
+    r4::Image loaded = filterSample();
+    r4::purgeAsLoaded(loaded);
+    const std::vector<std::string> all = r4::archiveLines(loaded);
+    ASSERT_EQ(all.size(), 7u);  // "Последняя запись", four records, a separator, the power-on
+    const auto lines = [&](std::vector<std::string> args) {
+        const std::string out = (dir_ / "out.txt").string();
+        args.insert(args.begin(), {"archive", file, "-o", out});
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return readBytes(out);
+    };
+    const auto expect = [&](std::initializer_list<std::size_t> picked) {
+        std::vector<std::string> chosen;
+        for (std::size_t i : picked) chosen.push_back(all[i]);
+        return r4::encodeCp1251Lines(chosen).bytes;
+    };
+    EXPECT_EQ(lines({"--loop", "5"}), expect({0, 1, 2}));
+    EXPECT_EQ(lines({"--loop", "12", "--slot", "5"}), expect({0, 3, 6}));
+    EXPECT_EQ(lines({"--group", "power,fault", "--from", "2026-12-04"}), expect({0, 4, 5, 6}));
+    EXPECT_EQ(lines({"--key", "7"}), expect({0, 2}));
+    EXPECT_EQ(lines({"--text", "ТРЕВОГА", "--group", "alarm"}), expect({0, 1}));
+    EXPECT_EQ(lines({"--group", "tamper"}), expect({0}));
+
+    const std::string csv = (dir_ / "out.csv").string();
+    ASSERT_EQ(run({"archive", file, "--csv", "--group", "fault", "-o", csv}).status, 0);
+    EXPECT_EQ(readBytes(csv), std::string(r4::kArchiveCsvHeader) +
+                                  "\r\n2,--12-03T08:15:00,0x03,неисправность-тест не прошел,,,5"
+                                  "\r\n4,--12-04T09:05:00,0x04,неисправность-обрыв,,12,\r\n");
+}
+
+TEST_F(CliExport, ArchiveSummaryCountsGroupsAndLoops) {
+    const std::string file = save(filterSample(), "f.k4");
+    const Outcome o = run({"archive", file, "--summary", "--loop", "1-16"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Событий: 3 из 5");
+    EXPECT_NE(o.out.find("\n  Тревоги                 1\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\n  Взятие и снятие         1\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("неисправностей:\n  шлейф  5:    1 (тревог 1, неисправностей 0)\n"
+                         "  шлейф 12:    1 (тревог 0, неисправностей 1)\n"),
+              std::string::npos)
+        << o.out;
+    // With -o it is a text file as the others.
+    const std::string out = (dir_ / "s.txt").string();
+    ASSERT_EQ(run({"archive", file, "--summary", "-o", out}).status, 0);
+    const std::string firstLine = r4::encodeCp1251Lines({"Событий: 5"}).bytes;
+    EXPECT_EQ(readBytes(out).substr(0, firstLine.size() + 2), firstLine + "  ");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"archive", file, "--group", "alarms"},
+             {"archive", file, "--group", "alarm,"},
+             {"archive", file, "--loop", "1-"},
+             {"archive", file, "--loop", "65"},
+             {"archive", file, "--slot", "x"},
+             {"archive", file, "--key", "0"},
+             {"archive", file, "--summary", "--csv"},
+             {"report", file, "--loop", "5"},
+         }) {
+        const Outcome wrong = run(args);
+        EXPECT_EQ(wrong.status, 2) << args[2] << " " << args[3];
+        EXPECT_NE(wrong.err.find("Использование:"), std::string::npos);
+    }
+}
+
 }  // namespace

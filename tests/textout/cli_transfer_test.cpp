@@ -72,6 +72,7 @@ class CliTransfer : public TemporaryDirTest {
             return std::make_unique<SharedPort>(*line_);
         };
         setup_.sleepMs = [this](int ms) { clock_.sleepMs(ms); };
+        setup_.steadyMs = [this] { return clock_.steadyMs(); };
         setup_.localTime = [this] { return clock_.localTime(); };
         setup_.folders = {dir_ / "by-id", dir_ / "no-dev"};
     }

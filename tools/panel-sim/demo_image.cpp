@@ -1,5 +1,6 @@
 #include "demo_image.h"
 
+#include "demo_archive.h"
 #include "image/keys.h"
 #include "image/modules.h"
 #include "image/regions.h"
@@ -14,10 +15,18 @@ Image demoImage() {
     image.setByte(region::kGroupTable, 0xFF);  // zone 1: loops 1..8
     image.fill(region::kPartitions, 2, 0xFF);  // partition 1: loops 1..16
 
-    const std::uint8_t code[6] = {0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x0F};
-    for (int i = 0; i < 6; ++i) image.setByte(region::kKeyTable + i, code[i]);
-    image.setByte(region::kKeyTable + region::kKeyGroupByte, 0);  // zone 1
-    SetCRC(image, 0);
+    // Keys 1 and 3 for zone 1, key 2 for partition 1: the keys of the archive's arming.
+    const std::uint8_t codes[3][6] = {{0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x0F},
+                                      {0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x10},
+                                      {0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x11}};
+    const std::uint8_t groups[3] = {0, 64, 0};
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t at = region::kKeyTable + 8 * static_cast<std::size_t>(k);
+        for (int i = 0; i < 6; ++i) image.setByte(at + i, codes[k][i]);
+        image.setByte(at + region::kKeyGroupByte, groups[k]);
+        SetCRC(image, k);
+    }
+    writeDemoArchive(image);
     return image;
 }
 

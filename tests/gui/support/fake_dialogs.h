@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -19,6 +20,9 @@ class FakeDialogs : public Dialogs {
     std::deque<QString> fileNames;  // answers of the next file dialogs; "" = cancel
     std::deque<bool> answers;       // answers of the next questions (default: OK)
     bool viewerStarts = true;       // whether the text viewer can be started
+    std::deque<int> fileTypes;      // the types chosen in the next typed save dialogs (default 0)
+    QString printTo;                // where a print goes, as PDF; "" = the print is cancelled
+    int printDialogs = 0;           // how many print dialogs were shown
     QStringList modals;             // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
@@ -36,10 +40,28 @@ class FakeDialogs : public Dialogs {
         answers.pop_front();
         return a;
     }
+    void ask(const QString& text, std::function<void(bool)> answered) override {
+        answered(confirm(text));
+    }
     QString openFileName(const QString&) override { return next(); }
     QString saveFileName(const QString& suggested, const QString&, const QString&) override {
         saveSuggestions << suggested;
         return next();
+    }
+    QString saveFileAs(const QString& suggested, const QStringList&, int& type) override {
+        saveSuggestions << suggested;
+        if (!fileTypes.empty()) {
+            type = fileTypes.front();
+            fileTypes.pop_front();
+        }
+        return next();
+    }
+    bool choosePrinter(QPrinter& printer) override {
+        ++printDialogs;
+        if (printTo.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
     }
     bool openTextViewer(const QString& path) override {
         viewed << path;

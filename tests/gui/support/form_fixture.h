@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -21,11 +22,19 @@ struct Form {
         if (!w) qFatal("no child named %s", qPrintable(name));
         return w;
     }
-    // Triggers a menu entry by objectName; it must exist and be enabled.
+    // Triggers a menu entry by objectName; it must exist and be enabled. An exchange it
+    // starts is waited for, with the event loop running, as the user would wait.
     void trigger(const QString& name) {
         QAction* a = find<QAction>(name);
         if (!a->isEnabled()) qFatal("entry %s is disabled", qPrintable(name));
         a->trigger();
+        awaitExchange();
+    }
+    // Lets the event loop run until the exchange under way, if any, has ended.
+    void awaitExchange(int timeoutMs = 120000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (form.exchanges().running() && !deadline.hasExpired()) QTest::qWait(5);
+        if (form.exchanges().running()) qFatal("the exchange did not end");
     }
     // Opens a menu as the user would (its "opened" handler runs).
     void openMenu(const QString& name) { emit find<QMenu>(name)->aboutToShow(); }

@@ -27,16 +27,24 @@ class PanelSim {
         return {};
     }
 
+    // What the simulator has said on its error stream so far ("E: received 12288 bytes", ...).
+    QString log() {
+        log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+        return log_;
+    }
+
     void stop() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished();
         }
         qunsetenv("R4IREV_COM1");
+        log_.clear();
     }
 
   private:
     QProcess process_;
+    QString log_;
 };
 
 // What starting the simulator came to; the test decides what follows.

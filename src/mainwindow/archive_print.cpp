@@ -1,0 +1,104 @@
+#include "mainwindow/archive_print.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBrush>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include "mainwindow/archive_model.h"
+
+namespace r4 {
+
+namespace {
+
+constexpr qreal kFootHeight = 24;  // points, for the page number
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> archivePrintDocument(const QStringList& header,
+                                                    const ArchiveTableModel& model) {
+    auto document = std::make_unique<QTextDocument>();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    document->setDefaultFont(font);
+    QTextCursor cursor(document.get());
+
+    QTextCharFormat title;
+    title.setFontWeight(QFont::Bold);
+    title.setFontPointSize(11);
+    for (int i = 0; i < header.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        cursor.insertText(header[i], i == 0 ? title : QTextCharFormat());
+    }
+    cursor.insertBlock();
+
+    const int rows = model.rowCount();
+    const int columns = model.columnCount();
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setCellPadding(1.5);
+    format.setCellSpacing(0);
+    format.setBorder(0.5);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (columns == ArchiveTableModel::ColumnCount) {
+        const auto percent = [](qreal p) { return QTextLength(QTextLength::PercentageLength, p); };
+        format.setColumnWidthConstraints(
+            {percent(8), percent(7), percent(10), percent(40), percent(8), percent(27)});
+    }
+    QTextTable* table = cursor.insertTable(rows + 1, columns, format);
+
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (int c = 0; c < columns; ++c)
+        table->cellAt(0, c).firstCursorPosition().insertText(
+            model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), bold);
+    for (int r = 0; r < rows; ++r) {
+        // A power-on record starts a new run of the panel: bold, as on screen.
+        const bool marked = model.data(model.index(r, 0), Qt::FontRole).isValid();
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = model.index(r, c);
+            const QString text = model.data(index, Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            QTextCharFormat cell = marked ? bold : QTextCharFormat();
+            // A date taken from the record before stays grey, as on screen.
+            if (const QVariant colour = model.data(index, Qt::ForegroundRole); colour.isValid())
+                cell.setForeground(colour.value<QBrush>());
+            table->cellAt(r + 1, c).firstCursorPosition().insertText(text, cell);
+        }
+    }
+    return document;
+}
+
+bool printDocument(QTextDocument& document, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // Laid out on the printer itself, in its pixels.
+    document.documentLayout()->setPaintDevice(&printer);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const qreal foot = kFootHeight * printer.resolution() / 72.0;
+    const QSizeF body(page.width(), page.height() - foot);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    QFont footFont = document.defaultFont();
+    for (int n = 0; n < pages; ++n) {
+        if (n > 0 && !printer.newPage()) return false;
+        painter.save();
+        painter.translate(0, -n * body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, n * body.height(), body.width(), body.height());
+        painter.setClipRect(context.clip);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setFont(QFont(footFont, &printer));
+        painter.drawText(QRectF(0, body.height(), body.width(), foot),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("стр. %1 из %2").arg(n + 1).arg(pages));
+    }
+    return painter.end();
+}
+
+}  // namespace r4
