@@ -44,14 +44,14 @@ std::string openAdvice(const std::string& path, int error) {
 }
 
 // The UUCP lock file of a device: its name below /dev with '/' as '_' ("LCK..ttyUSB0",
-// "LCK..pts_3"), the device found through any links (/dev/serial/by-id/...).
+// "LCK..pts_3"), the device found through any links (/dev/serial/by-id/...). Empty for
+// anything that is not a device there.
 std::string lockFileFor(const std::string& path) {
     char real[PATH_MAX];
-    std::string name = ::realpath(path.c_str(), real) != nullptr ? real : path;
-    if (name.rfind("/dev/", 0) == 0)
-        name.erase(0, 5);
-    else if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
-        name.erase(0, slash + 1);
+    if (::realpath(path.c_str(), real) == nullptr) return {};
+    std::string name = real;
+    if (name.rfind("/dev/", 0) != 0) return {};
+    name.erase(0, 5);
     std::replace(name.begin(), name.end(), '/', '_');
     return kLockFolder + ("LCK.." + name);
 }
@@ -128,6 +128,7 @@ DeviceClaim::~DeviceClaim() {
 // A lock file that cannot be made (no /run/lock, no right to write there) is done without.
 void DeviceClaim::makeLockFile() {
     const std::string lockFile = lockFileFor(path_);
+    if (lockFile.empty()) return;
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (const pid_t owner = lockOwner(lockFile); owner != 0 && alive(owner))
             throw EComHandle(EBUSY, kInUse);
