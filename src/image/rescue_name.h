@@ -14,8 +14,12 @@ inline std::string rescueLeaf(const std::string& leaf, int n) {
         stem.compare(stem.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
         stem.resize(stem.size() - kExtension.size());
     stem += ".rescue";
-    if (n > 1) stem += "-" + std::to_string(n);
-    return stem + std::string(kExtension);
+    if (n > 1) {
+        stem += '-';
+        stem += std::to_string(n);
+    }
+    stem += kExtension;
+    return stem;
 }
 
 }  // namespace r4
