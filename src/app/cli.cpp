@@ -25,9 +25,13 @@ constexpr const char* kUsage =
     "  r4irev diff    A.k4 B.k4 [--code NNNN] [--code-b NNNN] [-o ПУТЬ] [--encoding utf-8]\n"
     "                                                  отличия двух файлов настроек\n"
     "  r4irev read  [--chip] --port ПОРТ ФАЙЛ.k4       прочитать прибор (или микросхему)\n"
-    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] ФАЙЛ.k4\n"
+    "  r4irev write [--chip] --port ПОРТ [--code NNNN] [--verify] [--no-backup] ФАЙЛ.k4\n"
     "                                                  записать в прибор (или микросхему)\n"
     "  r4irev ports                                    COM-порты и адаптеры\n"
+    "  r4irev journal [--limit N] [--local]            журнал обмена, новые записи первыми\n"
+    "  r4irev journal save НОМЕР ФАЙЛ.k4               образ записи журнала в файл\n"
+    "  r4irev journal diff НОМЕР [НОМЕР2|ФАЙЛ.k4] [--code NNNN]\n"
+    "                                                  отличия записи журнала\n"
     "  r4irev ФАЙЛ.k4                                  программа настройки с этим файлом\n"
     "  r4irev --help                                   эта справка\n"
     "\n"
@@ -55,7 +59,16 @@ constexpr const char* kUsage =
     "\n"
     "ПОРТ: COM1..COM9, путь к устройству или имя адаптера из r4irev ports. Прочитанное\n"
     "сохраняется так, как его показала бы программа; --verify читает записанное обратно\n"
-    "и сравнивает. Ctrl+C прерывает ожидание ответа прибора.\n"
+    "и сравнивает. Ctrl+C прерывает ожидание ответа прибора. Перед записью прибор\n"
+    "(микросхема) читается и его копия сохраняется в журнале обмена (одно чтение,\n"
+    "около 6 с); без копии запись не начинается. --no-backup - записать без копии.\n"
+    "\n"
+    "Журнал обмена хранит каждое чтение и запись с образом: $XDG_DATA_HOME/r4irev/\n"
+    "journal.sqlite3 (по умолчанию ~/.local/share/r4irev/journal.sqlite3);\n"
+    "R4IREV_JOURNAL=ПУТЬ - другой файл, R4IREV_JOURNAL=off - без журнала. Список:\n"
+    "номер, время (UTC, с --local - местное), операция, порт, итог, файл.\n"
+    "journal diff сравнивает запись с предыдущей записью того же прибора, с записью\n"
+    "НОМЕР2 или с файлом (код доступа --code), коды возврата - как у diff.\n"
     "\n"
     "Коды возврата: 0 успех, 1 ошибка чтения, записи или обмена, 2 неверный вызов.\n"
     "diff: 0 файлы одинаковы, 1 отличаются, 2 ошибка (вызов, чтение, код доступа, запись).\n";
@@ -67,8 +80,8 @@ struct Subcommand {
 
 // Every subcommand, by the name that starts it.
 constexpr Subcommand kSubcommands[] = {
-    {"report", runReport}, {"archive", runArchive}, {"diff", runDiff},
-    {"read", runRead},     {"write", runWrite},     {"ports", runPorts},
+    {"report", runReport}, {"archive", runArchive}, {"diff", runDiff},       {"read", runRead},
+    {"write", runWrite},   {"ports", runPorts},     {"journal", runJournal},
 };
 
 const Subcommand* findSubcommand(const std::string& name) {

@@ -11,9 +11,12 @@ namespace r4 {
 //   r4irev report  FILE.k4 [--code NNNN] [-o PATH]   the configuration report (report.txt)
 //   r4irev archive FILE.k4 [--code NNNN] [-o PATH]   the event archive (arj.txt)
 //   r4irev read  [--chip] --port PORT FILE.k4        the panel's (chip's) image to FILE
-//   r4irev write [--chip] --port PORT [--code NNNN] [--verify] FILE.k4
+//   r4irev write [--chip] --port PORT [--code NNNN] [--verify] [--no-backup] FILE.k4
 //                                                    FILE's configuration to the panel (chip)
 //   r4irev ports                                     COM1..COM9 and the adapters present
+//   r4irev journal [--limit N] [--local]             the journal of exchanges (cli_journal.cpp)
+//   r4irev journal save ID FILE.k4                   an entry's image to FILE
+//   r4irev journal diff ID [ID2|FILE.k4]             an entry against another or a file
 //   r4irev --help                                    usage
 //
 // FILE is loaded as "Прочитать с  диска" loads it, with the access code NNNN (four decimal
@@ -23,7 +26,8 @@ namespace r4 {
 // is FILE itself is refused. "--" ends the options. No viewer is started.
 //
 // read and write run the menu's exchanges (cli_transfer.h); read saves the image as the
-// window would then hold it.
+// window would then hold it. Both keep their exchanges in the journal (cli_record.h), and a
+// write first stores a copy of the device there.
 //
 // `argv` is main's. The toolkit's own options (-platform offscreen ...) are passed over.
 // `handled` is false when nothing else is given, or one existing file: the caller starts the

@@ -18,5 +18,7 @@ int runDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int runRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runWrite(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The journal of exchanges: cli_journal.cpp, or cli_journal_none.cpp in a build without it.
+int runJournal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace r4

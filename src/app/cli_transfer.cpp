@@ -11,6 +11,7 @@
 
 #include "app/cli_args.h"
 #include "app/cli_commands.h"
+#include "app/cli_record.h"
 #include "app/cli_system.h"
 #include "image/atomic_file.h"
 #include "image/image.h"
@@ -129,13 +130,12 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
     return resolvePort(call.value("--port"), setup.folders);
 }
 
-// Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream. 0 when
-// it succeeded, 1 otherwise.
-int exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
+// Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream.
+LinkOutcome exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
     CommandInterrupts interrupts;
     const LinkOutcome outcome = run();
     if (!outcome.message.empty()) err << outcome.message << '\n';
-    return outcome.ok() ? 0 : 1;
+    return outcome;
 }
 
 int read(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
@@ -156,9 +156,12 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     CliEnvironment env(setup, err);
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
-    if (exchange(err,
-                 [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); }) != 0)
-        return 1;
+    const LinkOutcome outcome =
+        exchange(err, [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); });
+    // The image as it came over the line, before the purge.
+    CliJournal(setup.journal, {call.value("--port"), device, output, chip})
+        .read(outcome, image, err);
+    if (!outcome.ok()) return 1;
     // As the window holds it after the read: slots relabelled from the table, purge run.
     purgeAsLoaded(image);
     const std::string error = saveSettingsFile(output, image);
@@ -175,7 +178,7 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
 }
 
 int write(const std::vector<std::string>& args, std::ostream& err, const TransferSetup& setup) {
-    const CliArgs call(args, {"--port", "--code"}, {"--chip", "--verify"});
+    const CliArgs call(args, {"--port", "--code"}, {"--chip", "--verify", "--no-backup"});
     call.expectPositional(1, "не указан файл настроек");
     const std::uint16_t code = accessCodeOption(call);
     const std::string device = portOption(call, setup);
@@ -196,9 +199,19 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
     const bool verify = call.flag("--verify");
-    return exchange(err, [&] {
+    CliJournal journal(setup.journal, {call.value("--port"), device, call.positional()[0], chip});
+    // The device as it is, kept before it is overwritten.
+    if (journal.on() && !call.flag("--no-backup")) {
+        Image copy;
+        const LinkOutcome read = exchange(
+            err, [&] { return chip ? link.readFromChip(copy) : link.readFromPanel(copy); });
+        if (!journal.copyBeforeWrite(read, copy, err)) return 1;
+    }
+    const LinkOutcome outcome = exchange(err, [&] {
         return chip ? link.writeToChip(image, verify) : link.writeToPanel(image, verify);
     });
+    journal.wrote(outcome, image, err);
+    return outcome.ok() ? 0 : 1;
 }
 
 int ports(const std::vector<std::string>& args, std::ostream& out, const TransferSetup& setup) {
@@ -225,6 +238,7 @@ TransferSetup defaultTransferSetup() {
     setup.steadyMs = steadyMilliseconds;
     setup.localTime = currentLocalTime;
     setup.progress = standardErrorIsTerminal();
+    setup.journal = journalLocation();
     return setup;
 }
 

@@ -21,6 +21,7 @@
 #include "app/cli.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
+#include "journal/journal.h"
 #include "link/com_port_link.h"
 #include "link/panel_link.h"
 #include "link/system_time.h"
@@ -45,6 +46,8 @@ class PanelSimTest : public test::TemporaryDirTest {
         const char* bin = std::getenv("R4IREV_BIN_DIR");
         if (bin == nullptr) GTEST_SKIP() << "R4IREV_BIN_DIR is not set";
         simulator_ = fs::path(bin) / "panel-sim";
+        // The command line keeps its exchanges in the test's own journal.
+        ::setenv("R4IREV_JOURNAL", journalPath().c_str(), 1);
         configureForPanel(comPort_);
         comPort_.setPort(COM1);
     }
@@ -81,6 +84,15 @@ class PanelSimTest : public test::TemporaryDirTest {
         ::close(out[0]);
         ASSERT_FALSE(path.empty()) << "panel-sim printed no device";
         ::setenv("R4IREV_COM1", path.c_str(), 1);
+    }
+
+    std::string journalPath() const { return (dir_ / "journal.sqlite3").string(); }
+    // The journal's entries, oldest first.
+    std::vector<JournalEntry> journalEntries() const {
+        Journal journal(journalPath());
+        std::vector<JournalEntry> entries;
+        EXPECT_TRUE(journal.list({}, entries)) << journal.openStatus().message;
+        return {entries.rbegin(), entries.rend()};
     }
 
     std::string simulatorLog() const {
@@ -256,7 +268,8 @@ TEST_F(PanelSimTest, LineHungUpDuringAReadIsNoticedAtOnce) {
     EXPECT_FALSE(comPort_.IsOpen());
 }
 
-// The command line end to end: a panel read saved as the window would hold it.
+// The command line end to end: a panel read saved as the window would hold it, and kept in
+// the journal as it came.
 TEST_F(PanelSimTest, CliReadSavesThePanelsImage) {
     Image sent = pattern();
     {
@@ -268,12 +281,20 @@ TEST_F(PanelSimTest, CliReadSavesThePanelsImage) {
     std::ostringstream out, err;
     const std::string saved = (dir_ / "read.k4").string();
     EXPECT_EQ(runCommandLine({"read", "--port", "COM1", saved}, handled, out, err), 0) << err.str();
+    const std::vector<JournalEntry> kept = journalEntries();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].operation, "read-panel");
+    EXPECT_EQ(kept[0].portName, "COM1");
+    Image journaled;
+    EXPECT_TRUE(Journal(journalPath()).loadImage(kept[0].id, journaled));
+    EXPECT_EQ(journaled, sent);
     purgeAsLoaded(sent);
     EXPECT_EQ(readAll(saved), std::vector<std::uint8_t>(sent.data(), sent.data() + Image::kSize));
 }
 
-// A chip whose memory spoils a byte of the slot table: --verify reads it back, names the
-// place and fails. About 20 s: the write's pacing is the protocol's.
+// A chip whose memory spoils a byte of the slot table: the chip is first read and kept,
+// --verify reads the written bytes back, names the place and fails, and the journal keeps
+// the write as a mismatch. About 20 s: the write's pacing is the protocol's.
 TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
     start({"--corrupt", std::to_string(region::kSlotTable + 2)});
     Image image;
@@ -288,6 +309,12 @@ TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
     EXPECT_NE(err.str().find("1 байт отличается\nСлоты\n  слот 2: \"МШС1\" -> \"МР1\""),
               std::string::npos)
         << err.str();
+    const std::vector<JournalEntry> kept = journalEntries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].operation, "backup-chip");
+    EXPECT_EQ(kept[0].result, "ok");
+    EXPECT_EQ(kept[1].operation, "write-chip");
+    EXPECT_EQ(kept[1].result, "mismatch");
 }
 
 // A second program polls the line throughout a read: it gets in only after the read has

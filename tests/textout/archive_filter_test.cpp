@@ -155,22 +155,28 @@ ArchiveFilter combined() {
     f.period = {r4::parseIsoDate("2026-12-03"), r4::parseIsoDate("2026-12-03")};
     return f;
 }
+// Key 0: no key filter.
 ArchiveFilter key(int n) {
     ArchiveFilter f;
-    f.key = n;
+    if (n > 0) f.key = n;
     return f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArchiveFilters,
-    testing::Values(
-        FilterCase{"none", {}, {0, 1, 2, 3, 4, 5, 7, 8, 9}},
+// In a function, and no filter written as `{}`: GCC 12 at -O3 (mingw-w64) takes the string of
+// a brace-initialised filter among testing::Values' temporaries for uninitialised.
+std::vector<FilterCase> filterCases() {
+    return {
+        FilterCase{"none", key(0), {0, 1, 2, 3, 4, 5, 7, 8, 9}},
         FilterCase{"alarm", groups({EventGroup::Alarm}), {0, 9}},
         FilterCase{"alarmOrFault", groups({EventGroup::Alarm, EventGroup::Fault}), {0, 2, 3, 9}},
-        FilterCase{"loop5", loops({5}), {0, 1, 8, 9}}, FilterCase{"loop12", loops({12}), {3}},
-        FilterCase{"slot5", loops({}, 5), {2}}, FilterCase{"slot4", loops({}, 4), {}},
-        FilterCase{"loop12OrSlot5", loops({12}, 5), {2, 3}}, FilterCase{"key7", key(7), {1}},
-        FilterCase{"key9", key(9), {}}, FilterCase{"wordsAnyCase", words("ТРЕВОГА-"), {0, 9}},
+        FilterCase{"loop5", loops({5}), {0, 1, 8, 9}},
+        FilterCase{"loop12", loops({12}), {3}},
+        FilterCase{"slot5", loops({}, 5), {2}},
+        FilterCase{"slot4", loops({}, 4), {}},
+        FilterCase{"loop12OrSlot5", loops({12}, 5), {2, 3}},
+        FilterCase{"key7", key(7), {1}},
+        FilterCase{"key9", key(9), {}},
+        FilterCase{"wordsAnyCase", words("ТРЕВОГА-"), {0, 9}},
         FilterCase{"wordsBlanks", words("чтение настроек"), {7}},
         FilterCase{"wordsFamily", words("связи по 3"), {5}},
         // Key records take the date before them; a record with no day lies in no period.
@@ -186,8 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                        f.period = {r4::parseIsoDate("2026-12-05"), {}};
                        return f;
                    }(),
-                   {8}}),
-    [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+                   {8}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArchiveFilters, testing::ValuesIn(filterCases()),
+                         [](const testing::TestParamInfo<FilterCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ArchiveSelection, TextAndCsvAreTheArchiveLinesOfTheRecordsShown) {
     const Image image = craftedArchive();

@@ -1,0 +1,97 @@
+#include "app/cli_record.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "journal/journal.h"
+
+namespace r4 {
+
+namespace {
+
+JournalResult resultOf(const LinkOutcome& outcome) {
+    switch (outcome.status) {
+        case LinkOutcome::Ok:
+            return JournalResult::Ok;
+        case LinkOutcome::Cancelled:
+            return JournalResult::Cancelled;
+        case LinkOutcome::Mismatch:
+            return JournalResult::Mismatch;
+        case LinkOutcome::Failed:
+            break;
+    }
+    return JournalResult::Failed;
+}
+
+// The file as a path that still names it from another folder.
+std::string absolutePath(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.lexically_normal().string();
+}
+
+}  // namespace
+
+struct CliJournal::State {
+    JournalLocation location;
+    CliExchange exchange;
+    std::optional<Journal> journal;
+
+    JournalStatus append(JournalOperation operation, const LinkOutcome& outcome,
+                         const Image* image) {
+        if (!location.error.empty()) return {JournalFault::CannotOpen, location.error};
+        if (!journal) journal.emplace(location.path);
+        JournalRecord record;
+        record.operation = operation;
+        record.portName = exchange.port;
+        record.device = exchange.device;
+        record.result = resultOf(outcome);
+        record.message = outcome.message;
+        record.file = absolutePath(exchange.file);
+        record.image = image;
+        return journal->append(record);
+    }
+    void keep(JournalOperation operation, const LinkOutcome& outcome, const Image* image,
+              std::ostream& err) {
+        if (location.off) return;
+        if (const JournalStatus status = append(operation, outcome, image); !status)
+            err << "Журнал обмена не записан. " << status.message << '\n';
+    }
+};
+
+CliJournal::CliJournal(const JournalLocation& location, CliExchange exchange)
+    : state_(std::make_unique<State>(State{location, std::move(exchange), std::nullopt})) {}
+
+CliJournal::~CliJournal() = default;
+
+bool CliJournal::on() const { return !state_->location.off; }
+
+void CliJournal::read(const LinkOutcome& outcome, const Image& image, std::ostream& err) {
+    state_->keep(state_->exchange.chip ? JournalOperation::ReadChip : JournalOperation::ReadPanel,
+                 outcome, outcome.ok() ? &image : nullptr, err);
+}
+
+bool CliJournal::copyBeforeWrite(const LinkOutcome& outcome, const Image& copy, std::ostream& err) {
+    const bool chip = state_->exchange.chip;
+    const JournalStatus stored =
+        on() ? state_->append(chip ? JournalOperation::BackupChip : JournalOperation::BackupPanel,
+                              outcome, outcome.ok() ? &copy : nullptr)
+             : JournalStatus{JournalFault::Off, "Журнал обмена выключен"};
+    if (outcome.ok() && stored.ok()) return true;
+    const char* device = chip ? "микросхемы" : "прибора";
+    if (!outcome.ok())
+        err << "Запись не начата: копия " << device << " не прочитана";
+    else
+        err << stored.message << "\nЗапись не начата: копия " << device
+            << " не сохранена в журнале обмена";
+    err << " (записать без копии: --no-backup)\n";
+    return false;
+}
+
+void CliJournal::wrote(const LinkOutcome& outcome, const Image& sent, std::ostream& err) {
+    state_->keep(state_->exchange.chip ? JournalOperation::WriteChip : JournalOperation::WritePanel,
+                 outcome, &sent, err);
+}
+
+}  // namespace r4
