@@ -130,6 +130,18 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
     return resolvePort(call.value("--port"), setup.folders);
 }
 
+// Keeps the port ours over several exchanges (each also holds it for itself).
+class HeldPort {
+  public:
+    explicit HeldPort(LinkPort& port) : port_(port) { port_.holdForExchange(); }
+    ~HeldPort() { port_.releaseAfterExchange(); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+  private:
+    LinkPort& port_;
+};
+
 // Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream.
 LinkOutcome exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
     CommandInterrupts interrupts;
@@ -200,6 +212,15 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     const bool chip = call.flag("--chip");
     const bool verify = call.flag("--verify");
     CliJournal journal(setup.journal, {call.value("--port"), device, call.positional()[0], chip});
+    // The copy before the write and the write are one stretch on the line: no other program
+    // takes the port between them.
+    std::optional<HeldPort> held;
+    try {
+        held.emplace(*port);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
     // The device as it is, kept before it is overwritten.
     if (journal.on() && !call.flag("--no-backup")) {
         Image copy;

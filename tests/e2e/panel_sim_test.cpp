@@ -338,7 +338,8 @@ TEST_F(PanelSimTest, SecondProgramNeverGetsInDuringARead) {
 
 // A line that garbles: the panel stores what arrived, and --verify finds the spoiled bytes
 // and fails the write. A second program polls the line all along and never gets in between
-// the write, its clock, the read-back and its clock. About 30 s: the write's pacing.
+// the copy read before the write, the write, its clock, the read-back and its clock. About
+// 35 s: the write's pacing.
 TEST_F(PanelSimTest, VerifyCatchesAGarblingLineThatStaysOurs) {
     if (::access("/run/lock", W_OK) != 0) GTEST_SKIP() << "no /run/lock to write";
     start({"--garble", "3000"});
@@ -351,8 +352,8 @@ TEST_F(PanelSimTest, VerifyCatchesAGarblingLineThatStaysOurs) {
     std::ostringstream out, err;
     EXPECT_EQ(runCommandLine({"write", "--port", "COM1", "--verify", file}, handled, out, err), 1);
     const auto ended = std::chrono::steady_clock::now();
-    // The command byte is the first from the tool: bytes 3000, 6000, 9000 and 12000 of the
-    // run are configuration bytes 2998, 5998, 8998 and 11998.
+    // Every 3000th byte from the tool: four of the 12288 configuration bytes, whatever went
+    // before them (a copy read before the write, when the journal keeps one).
     EXPECT_NE(err.str().find("Запись не совпадает с прочитанной: 4 байта отличаются\n"),
               std::string::npos)
         << err.str();
