@@ -13,6 +13,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_record.h"
 #include "app/cli_system.h"
+#include "image/atomic_file.h"
 #include "image/image.h"
 #include "image/modules.h"
 #include "image/regions.h"
@@ -130,6 +131,18 @@ std::string portOption(const CliArgs& call, const TransferSetup& setup) {
     return resolvePort(call.value("--port"), setup.folders);
 }
 
+// Keeps the port ours over several exchanges (each also holds it for itself).
+class HeldPort {
+  public:
+    explicit HeldPort(LinkPort& port) : port_(port) { port_.holdForExchange(); }
+    ~HeldPort() { port_.releaseAfterExchange(); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+  private:
+    LinkPort& port_;
+};
+
 // Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream.
 LinkOutcome exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
     CommandInterrupts interrupts;
@@ -143,6 +156,13 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     call.expectPositional(1, "не указан файл настроек");
     const std::string device = portOption(call, setup);
     const std::string output = call.positional()[0];
+    // A read whose file cannot be written would be lost: that is found before the line is
+    // touched. The check is kept until the save (it holds a FIFO's reader).
+    const OutputCheck check(output);
+    if (!check.writable()) {
+        err << "Ошибка записи\n" << output << ": " << check.error() << '\n';
+        return 1;
+    }
 
     Image image;
     const std::unique_ptr<LinkPort> port = setup.makePort(device);
@@ -160,6 +180,11 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     const std::string error = saveSettingsFile(output, image);
     if (!error.empty()) {
         err << "Ошибка записи\n" << output << ": " << error << '\n';
+        const std::string kept = saveRescueCopy(output, image.data(), Image::kSize);
+        if (!kept.empty())
+            err << "Прочитанный образ сохранен в " << kept << '\n';
+        else
+            err << "Прочитанный образ сохранить не удалось\n";
         return 1;
     }
     return 0;
@@ -195,6 +220,15 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     const bool chip = call.flag("--chip");
     const bool verify = call.flag("--verify");
     CliJournal journal(setup.journal, {call.value("--port"), device, call.positional()[0], chip});
+    // The copy before the write and the write are one stretch on the line: no other program
+    // takes the port between them.
+    std::optional<HeldPort> held;
+    try {
+        held.emplace(*port);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
     // The device as it is, kept before it is overwritten.
     if (journal.on() && !call.flag("--no-backup")) {
         Image copy;

@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "image/posix_files.h"
+#include "image/rescue_name.h"
 
 namespace r4 {
 
@@ -42,26 +46,48 @@ int followLinks(std::string& path) {
     return ELOOP;
 }
 
-// A device, a FIFO or /dev/stdout takes the bytes as they come: there is nothing to rename.
-std::string writeInPlace(const std::string& path, const struct stat& st, const void* data,
-                         std::size_t size) {
-    // Our own standard output or error is written through the descriptor we hold: reopening
-    // it by name may be refused (a pipe made by another user).
+// Our own standard output or error (1 or 2) when `st` is that file, else -1. It is written
+// through the descriptor we hold: reopening it by name may be refused (a pipe made by another
+// user).
+int ownStream(const struct stat& st) {
     for (const int own : {1, 2}) {
         struct stat held {};
         if (::fstat(own, &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino &&
-            held.st_rdev == st.st_rdev) {
-            if (!writeAll(own, static_cast<const char*>(data), size)) return reason(errno);
-            return {};
-        }
+            held.st_rdev == st.st_rdev)
+            return own;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    return -1;
+}
+
+// Opens a device or a FIFO for writing in place. A FIFO is opened without waiting, so one that
+// no program reads is refused at once instead of holding the writer up for ever; writes to it
+// then wait for the reader as usual. The descriptor, or -1 with the reason in `error`.
+int openInPlace(const std::string& path, const struct stat& st, std::string& error) {
+    const bool fifo = S_ISFIFO(st.st_mode);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (fifo ? O_NONBLOCK : 0));
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS)
-            return "нет права на запись в файл (" + reason(errno) + ")";
-        return reason(errno);
+            error = "нет права на запись в файл (" + reason(errno) + ")";
+        else if (fifo && errno == ENXIO)
+            error = "канал (FIFO) никто не читает";
+        else
+            error = reason(errno);
+        return -1;
+    }
+    if (fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A device, a FIFO or /dev/stdout takes the bytes as they come: there is nothing to rename.
+std::string writeInPlace(const std::string& path, const struct stat& st, const void* data,
+                         std::size_t size) {
+    if (const int own = ownStream(st); own >= 0) {
+        if (!writeAll(own, static_cast<const char*>(data), size)) return reason(errno);
+        return {};
     }
     std::string error;
+    const int fd = openInPlace(path, st, error);
+    if (fd < 0) return error;
     if (!writeAll(fd, static_cast<const char*>(data), size)) error = reason(errno);
     if (::close(fd) != 0 && error.empty() && errno != EINTR) error = reason(errno);
     return error;
@@ -119,14 +145,23 @@ int nameTemporary(int fd, const std::string& folder, std::string& named) {
     return EEXIST;
 }
 
+// Why no new file can be made in `folder`; empty when one can.
+std::string folderRefusal(const std::string& folder) {
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+    if (errno == ENOENT || errno == ENOTDIR) return reason(errno);
+    return "нет права на запись в папку " + folder + " (" + reason(errno) + ")";
+}
+
+std::string fileRefusal(const std::string& file) {
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    return "нет права на запись в файл (" + reason(errno) + ")";
+}
+
 // Writes, flushes, gives the old file's owner and mode, and renames over `target`.
 std::string replaceRegular(const std::string& target, const struct stat* old, const void* data,
                            std::size_t size) {
     const std::string folder = folderOf(target);
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return reason(errno);
-        return "нет права на запись в папку " + folder + " (" + reason(errno) + ")";
-    }
+    if (std::string refusal = folderRefusal(folder); !refusal.empty()) return refusal;
     std::string temporary;
     const int fd = createTemporary(folder, temporary);
     if (fd < 0) return reason(errno);
@@ -175,9 +210,81 @@ std::string replaceFile(const std::string& path, const void* data, std::size_t s
     }
     if (old.st_dev != st.st_dev || old.st_ino != st.st_ino || !S_ISREG(old.st_mode))
         return "не найдено имя файла, на который указывает ссылка";
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return "нет права на запись в файл (" + reason(errno) + ")";
+    if (std::string refusal = fileRefusal(target); !refusal.empty()) return refusal;
     return replaceRegular(target, &old, data, size);
+}
+
+OutputCheck::OutputCheck(const std::string& path) {
+    if (path.empty()) {
+        error_ = reason(ENOENT);
+        return;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error_ = reason(EISDIR);
+            return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (ownStream(st) >= 0) return;
+            const int fd = openInPlace(path, st, error_);
+            if (fd < 0) return;
+            if (S_ISFIFO(st.st_mode)) {
+                held_ = fd;
+                return;
+            }
+            // A device that takes nothing says so to an empty write (/dev/full: no space).
+            if (::write(fd, "", 0) < 0 && errno != EAGAIN && errno != EINTR) error_ = reason(errno);
+            ::close(fd);
+            return;
+        }
+    } else if (errno != ENOENT) {
+        error_ = reason(errno);
+        return;
+    }
+    std::string target = path;
+    if (const int e = followLinks(target)) {
+        error_ = reason(e);
+        return;
+    }
+    if (::access(target.c_str(), F_OK) == 0) error_ = fileRefusal(target);
+    if (error_.empty()) error_ = folderRefusal(folderOf(target));
+}
+
+OutputCheck::~OutputCheck() {
+    if (held_ >= 0) ::close(static_cast<int>(held_));
+}
+
+std::string saveRescueCopy(const std::string& target, const void* data, std::size_t size) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = "/tmp/";
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir == '/')
+        temporary = std::string(tmpdir) + "/";
+    // Not beside a device or a FIFO: /dev is no place for it.
+    struct stat st {};
+    const bool beside = !leaf.empty() && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
+                                          S_ISDIR(st.st_mode));
+    std::vector<std::pair<std::string, std::string>> places;
+    if (beside) places.emplace_back(folder, leaf);
+    if (!leaf.empty()) places.emplace_back(temporary, leaf);
+    places.emplace_back(temporary, "r4irev");  // a name too long for the system
+    for (const auto& [where, name] : places) {
+        for (int n = 1; n <= 100; ++n) {
+            const std::string path = where + rescueLeaf(name, n);
+            const int fd =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) break;
+            const bool written =
+                writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+            if (::close(fd) == 0 && written) return path;
+            ::unlink(path.c_str());
+            break;
+        }
+    }
+    return {};
 }
 
 }  // namespace r4

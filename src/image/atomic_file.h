@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace r4 {
@@ -22,5 +23,36 @@ namespace r4 {
 //
 // Returns an empty string on success, otherwise the reason.
 std::string replaceFile(const std::string& path, const void* data, std::size_t size);
+
+// Whether replaceFile(path, ...) can be expected to succeed, asked before the work that makes
+// the bytes (a read from the panel), so that work is not lost on an output that cannot take
+// them. Refused: a folder; a new name in a folder that is missing or that the user may not
+// write into; a file the user may not write; a FIFO that no program reads (opened without
+// waiting: a write to it would wait for ever); a device that refuses writing (/dev/full).
+//
+// A FIFO found with a reader is kept open for writing until the check is destroyed: its
+// reader sees the end of the data only when the last writer closes, so it is still there for
+// the write that follows. Keep the check until the bytes have been written.
+class OutputCheck {
+  public:
+    explicit OutputCheck(const std::string& path);
+    ~OutputCheck();
+    OutputCheck(const OutputCheck&) = delete;
+    OutputCheck& operator=(const OutputCheck&) = delete;
+
+    bool writable() const { return error_.empty(); }
+    // Why not, in the words replaceFile would use; empty when writable.
+    const std::string& error() const { return error_; }
+
+  private:
+    std::string error_;
+    std::intptr_t held_ = -1;  // the FIFO's write end
+};
+
+// A new file that takes `size` bytes, for keeping data whose save failed: named after
+// `target` with ".rescue" before its ".k4" (then ".rescue-2", ...), beside it when its folder
+// takes a new file, otherwise in the system's temporary folder. Never replaces a file.
+// Returns the new file's path; empty when nothing could be written anywhere.
+std::string saveRescueCopy(const std::string& target, const void* data, std::size_t size);
 
 }  // namespace r4

@@ -21,6 +21,17 @@ inline bool widen(const std::string& text, std::wstring& wide) {
                                  static_cast<int>(text.size()), wide.data(), size) == size;
 }
 
+// `wide` as UTF-8.
+inline std::string narrow(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                          nullptr, nullptr);
+    return text;
+}
+
 // Writes all `count` bytes to `to`; false with the system's error set when it cannot.
 inline bool writeAll(HANDLE to, const char* from, std::size_t count) {
     while (count > 0) {

@@ -24,6 +24,9 @@ class ComPortLink : public LinkPort {
     void clearInput() override { port_.ClearInput(); }
     void clearOutput() override { port_.ClearOutput(); }
     void setDTR(bool high) override { port_.setDTR(high); }
+    // No other program opens the device between the steps (TComPort::holdLine).
+    void holdForExchange() override { port_.holdLine(); }
+    void releaseAfterExchange() noexcept override { port_.releaseLine(); }
 
   private:
     TComPort& port_;

@@ -19,14 +19,20 @@ struct LineSettings {
     bool enableDtr = true;
 };
 
+// Keeps a device ours between openings of ComDevice (see device_claim_posix.h); nullptr where
+// the system needs nothing of the kind. Raises EComHandle as opening the device does.
+class DeviceClaim;
+std::shared_ptr<DeviceClaim> claimDevice(const std::string& path);
+
 // The operating system's side of one open serial port. One backend source file per system
 // implements it; TComPort and TComThread hold everything else.
 //
 // Every call but waitEvents and stopWaiting comes from the thread that owns the port.
 class ComDevice {
   public:
-    // Opens the device for exclusive use. Raises EComHandle.
-    explicit ComDevice(const std::string& path);
+    // Opens the device for exclusive use, through `held` when that is a claim on `path`.
+    // Raises EComHandle.
+    explicit ComDevice(const std::string& path, std::shared_ptr<DeviceClaim> held = nullptr);
     // Discards both queues, restores the line state found at opening and closes.
     ~ComDevice();
     ComDevice(const ComDevice&) = delete;
@@ -39,7 +45,8 @@ class ComDevice {
     void clearInput();                                               // EComPurge
     void clearOutput();                                              // EComPurge
     void setDtr(bool high);                                          // EComState
-    std::intptr_t handle() const;  // a file descriptor on POSIX, a HANDLE on Windows
+    std::intptr_t handle() const;                // a file descriptor on POSIX, a HANDLE on Windows
+    std::shared_ptr<DeviceClaim> claim() const;  // what keeps the device ours; may be nullptr
 
     // For the event thread: blocks until one of `wanted` happens on the line (returns those
     // events) or until stopWaiting() (returns 0). A reported arrival of bytes is not reported

@@ -1,11 +1,8 @@
 // The serial line on POSIX systems: termios, poll and an input queue of our own.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +14,7 @@
 
 #include "serial/com_device.h"
 #include "serial/com_exceptions.h"
+#include "serial/device_claim_posix.h"
 #include "serial/input_queue.h"
 
 namespace r4 {
@@ -72,16 +70,22 @@ void signal(int eventFd) {
 
 }  // namespace
 
+// Raises or lowers DTR and RTS, as the system does when it opens or last closes a terminal;
+// a line without modem lines is left alone.
+void setModemLines(int fd, bool high) {
+    const int lines = TIOCM_DTR | TIOCM_RTS;
+    [[maybe_unused]] const int ignored = ::ioctl(fd, high ? TIOCMBIS : TIOCMBIC, &lines);
+}
+
 struct ComDevice::Impl {
-    int fd = -1;
+    std::shared_ptr<DeviceClaim> claim;
+    int fd = -1;       // the claim's
     int stopFd = -1;   // set once: the event thread is to end
     int drainFd = -1;  // counts the owner's reads from the device
     termios saved{};
 
     std::mutex inputMutex;  // the queue, and reads from fd
     InputQueue queue{ComDevice::kInputQueueSize};
-
-    bool locked = false;  // this opening holds the line
 
     // Event thread only.
     bool awaitingDrain = false;
@@ -113,64 +117,27 @@ struct ComDevice::Impl {
         return error;
     }
 
-    void closeAll() {
-        if (fd >= 0) {
-            // The exclusive mode belongs to the line, not to this descriptor: only the
-            // holder of the lock may end it.
-            if (locked) ::ioctl(fd, TIOCNXCL);
-            ::close(fd);
-        }
+    void closeEvents() {
         if (stopFd >= 0) ::close(stopFd);
         if (drainFd >= 0) ::close(drainFd);
-        fd = stopFd = drainFd = -1;
+        stopFd = drainFd = -1;
     }
 };
 
-namespace {
-
-constexpr const char* kInUse = "Порт занят другой программой: закройте ее и повторите.";
-
-// What the user can do about a failed opening of `path`, in one line; empty when nothing.
-std::string openAdvice(const std::string& path, int error) {
-    if (error == EBUSY) return kInUse;
-    if (error != EACCES && error != EPERM) return {};
-    // The group that owns the device; Debian's is dialout.
-    std::string owner = "dialout";
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (const struct group* g = ::getgrgid(st.st_gid); g != nullptr && g->gr_gid != 0)
-            owner = g->gr_name;
-    }
-    return "Нет прав на " + path + ": добавьте пользователя в группу " + owner +
-           " (sudo usermod -aG " + owner + " $USER) и войдите в систему заново.";
-}
-
-}  // namespace
-
-ComDevice::ComDevice(const std::string& path) : impl_(std::make_unique<Impl>()) {
+ComDevice::ComDevice(const std::string& path, std::shared_ptr<DeviceClaim> held)
+    : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
-    d.fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (d.fd < 0) {
-        const int error = errno;
-        throw EComHandle(error, openAdvice(path, error));
-    }
-    // TIOCEXCL keeps other programs out; the lock also keeps out a second opening by a
-    // privileged process, which TIOCEXCL lets through. Both refusals mean the port is busy.
-    int error = 0;
-    if (::ioctl(d.fd, TIOCEXCL) != 0 || ::tcgetattr(d.fd, &d.saved) != 0)
-        error = errno;
-    else if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0)
-        error = errno == EWOULDBLOCK ? EBUSY : errno;
-    if (error != 0) {
-        d.closeAll();
-        throw EComHandle(error, openAdvice(path, error));
-    }
-    d.locked = true;
+    d.claim = held && held->path() == path ? std::move(held) : claimDevice(path);
+    d.fd = d.claim->fd();
+    if (::tcgetattr(d.fd, &d.saved) != 0) throw EComHandle(errno);
+    // A held line was not opened by the system this time: its modem lines go up as they do
+    // at an opening, so the line sees what it saw when every step opened the device anew.
+    if (d.claim->openings++ > 0 && ::cfgetospeed(&d.saved) != B0) setModemLines(d.fd, true);
     d.stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     d.drainFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (d.stopFd < 0 || d.drainFd < 0) {
         const int error = errno;
-        d.closeAll();
+        d.closeEvents();
         throw EComHandle(error);
     }
 }
@@ -182,8 +149,12 @@ ComDevice::~ComDevice() {
     // Closing is cleanup: a device that fails here is gone anyway.
     ::tcflush(d.fd, TCIOFLUSH);
     ::tcsetattr(d.fd, TCSANOW, &d.saved);
-    d.closeAll();
+    // A held line stays open: its modem lines drop as at the system's last close (HUPCL).
+    if (d.claim.use_count() > 1 && (d.saved.c_cflag & HUPCL) != 0) setModemLines(d.fd, false);
+    d.closeEvents();
 }
+
+std::shared_ptr<DeviceClaim> ComDevice::claim() const { return impl_->claim; }
 
 void ComDevice::configure(const LineSettings& s) {
     const int fd = impl_->fd;

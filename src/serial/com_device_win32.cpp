@@ -171,7 +171,15 @@ struct ComDevice::Impl {
 
 const int ComDevice::kNotOpenError = ERROR_INVALID_HANDLE;
 
-ComDevice::ComDevice(const std::string& path) : impl_(std::make_unique<Impl>()) {
+// Nothing to claim beyond the handle: a port opened without sharing is refused to every other
+// program while the handle is open, and the system closes it when the process ends, however it
+// ends, so nothing is left behind. Keeping the handle open across the steps of an exchange
+// would change what the driver does to DTR and RTS at each close and open; the port is
+// therefore free between the steps here, for the short moment of a close and an open.
+std::shared_ptr<DeviceClaim> claimDevice(const std::string&) { return nullptr; }
+
+ComDevice::ComDevice(const std::string& path, std::shared_ptr<DeviceClaim>)
+    : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     // No sharing: the port is ours alone while open.
     d.port = ::CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -302,6 +310,8 @@ void ComDevice::setDtr(bool high) {
 }
 
 std::intptr_t ComDevice::handle() const { return reinterpret_cast<std::intptr_t>(impl_->port); }
+
+std::shared_ptr<DeviceClaim> ComDevice::claim() const { return nullptr; }
 
 TComEvents ComDevice::waitEvents(TComEvents wanted) {
     Impl& d = *impl_;

@@ -63,7 +63,7 @@ void TComPort::setDispatcher(Dispatcher dispatcher) {
 
 void TComPort::OpenPort() {
     ClosePort();
-    device_ = std::make_unique<ComDevice>(DevicePath());
+    device_ = std::make_unique<ComDevice>(DevicePath(), held_);
     try {
         ApplySettings();
         thread_ = std::make_unique<TComThread>(*this, *device_, events_, dispatcher_);
@@ -82,6 +82,15 @@ void TComPort::ClosePort() {
     device_.reset();
     open_ = false;
     if (OnClose) OnClose(*this);
+}
+
+void TComPort::holdLine() {
+    if (holds_ == 0) held_ = device_ ? device_->claim() : claimDevice(DevicePath());
+    ++holds_;
+}
+
+void TComPort::releaseLine() noexcept {
+    if (holds_ > 0 && --holds_ == 0) held_.reset();
 }
 
 void TComPort::ApplySettings() {

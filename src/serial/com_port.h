@@ -14,6 +14,7 @@
 namespace r4 {
 
 class ComDevice;
+class DeviceClaim;
 class TComThread;
 
 // The serial line: opens a COM port with fixed line settings, offers block reads and writes
@@ -75,6 +76,15 @@ class TComPort {
     void OpenPort();
     void ClosePort();  // does nothing when closed
     bool IsOpen() const { return open_; }
+
+    // Keeps the device ours from now until releaseLine(), across ClosePort and OpenPort: no
+    // other program opens it in between (on POSIX; see claimDevice for Windows). Taken from the
+    // open port when there is one, else made for DevicePath(); raises EComHandle as OpenPort
+    // does when another program has the device. Holds nest: each holdLine() is ended by its
+    // own releaseLine().
+    void holdLine();
+    // Ends the hold; an open port stays open, and ours, until it closes.
+    void releaseLine() noexcept;
     void ApplySettings();
 
     int BytesWaiting();
@@ -111,6 +121,8 @@ class TComPort {
     int readBufSize_ = 2048;
 
     Dispatcher dispatcher_;
+    std::shared_ptr<DeviceClaim> held_;
+    int holds_ = 0;
     std::unique_ptr<ComDevice> device_;
     std::unique_ptr<TComThread> thread_;
     std::atomic<bool> open_ = false;

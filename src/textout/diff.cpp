@@ -1,8 +1,11 @@
 #include "textout/diff.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "image/groups.h"
@@ -89,13 +92,15 @@ class Comparer {
     }
 
     // Counts the bytes as told by the comparison under way; true when any of them differs.
+    // Only a differing byte can be left untold, so equal ones need no mark.
     bool differs(std::size_t from, std::size_t count) {
-        bool differ = false;
-        for (std::size_t i = from; i < from + count; ++i) {
-            covered_[i] = true;
-            differ = differ || a_.byte(i) != b_.byte(i);
-        }
-        return differ;
+        if (!bytesDiffer(from, count)) return false;
+        std::fill_n(covered_.begin() + static_cast<std::ptrdiff_t>(from), count, true);
+        return true;
+    }
+
+    bool bytesDiffer(std::size_t from, std::size_t count) const {
+        return std::memcmp(a_.data() + from, b_.data() + from, count) != 0;
     }
 
     std::size_t lineCount() const { return out_.back().lines.size(); }
@@ -115,8 +120,11 @@ class Comparer {
         line(std::move(text));
     }
 
-    // The record's bytes, for a difference its settings do not show.
+    // The record's bytes, for a difference its settings do not show. Nothing when these
+    // bytes are equal: a key's check byte lies apart from its record, and either may differ
+    // alone.
     void rawBytes(const std::string& object, std::size_t from, std::size_t count) {
+        if (!bytesDiffer(from, count)) return;
         std::string text = object + ": байты " + addressRange(from, count) + " ";
         appendHexBytes(text, a_, from, count);
         text += " -> ";
@@ -128,7 +136,9 @@ class Comparer {
     void untold() {
         group("Байты вне известных областей");
         for (std::size_t i = 0; i < kArea;) {
-            if (covered_[i] || a_.byte(i) == b_.byte(i)) {
+            i = nextDiffering(i);
+            if (i == kArea) break;
+            if (covered_[i]) {
                 ++i;
                 continue;
             }
@@ -143,6 +153,16 @@ class Comparer {
         }
     }
 
+    // The first differing byte at or after `from`, or kArea; equal stretches are skipped a
+    // block at a time.
+    std::size_t nextDiffering(std::size_t from) const {
+        constexpr std::size_t kBlock = 64;
+        while (from % kBlock != 0 && from < kArea && a_.byte(from) == b_.byte(from)) ++from;
+        while (from + kBlock <= kArea && !bytesDiffer(from, kBlock)) from += kBlock;
+        while (from < kArea && a_.byte(from) == b_.byte(from)) ++from;
+        return from;
+    }
+
     Differences finish() {
         if (!out_.empty() && out_.back().lines.empty()) out_.pop_back();
         return std::move(out_);
@@ -155,13 +175,19 @@ class Comparer {
     Differences out_;
 };
 
-// Compares one record: its settings through `settings`, and its bytes when they show nothing.
-template <typename F>
-void record(Comparer& c, const std::string& object, std::size_t from, std::size_t count,
-            F&& settings) {
+// Compares one record: its settings through `settings(object)`, and its bytes when they show
+// nothing. The record's name (a text, or a function that makes it) is made only when its bytes
+// differ: most records of a check after a write are equal.
+template <typename Name, typename F>
+void record(Comparer& c, Name&& name, std::size_t from, std::size_t count, F&& settings) {
     if (!c.differs(from, count)) return;
+    std::string object;
+    if constexpr (std::is_invocable_v<Name>)
+        object = name();
+    else
+        object = name;
     const std::size_t before = c.lineCount();
-    settings();
+    settings(object);
     if (c.lineCount() == before) c.rawBytes(object, from, count);
 }
 
@@ -174,11 +200,12 @@ Value slotText(const SlotRecord& r) {
 void slots(Comparer& c) {
     c.group("Слоты");
     for (int i = 1; i <= region::kSlotCount; ++i) {
-        const std::string object = strprintf("слот %d", i);
-        record(c, object, region::kSlotTable + 2 * static_cast<std::size_t>(i - 1), 2, [&] {
-            c.change(object, "", slotText(slotRecord(c.a(), i)), slotText(slotRecord(c.b(), i)),
-                     "пусто");
-        });
+        const auto name = [i] { return strprintf("слот %d", i); };
+        record(c, name, region::kSlotTable + 2 * static_cast<std::size_t>(i - 1), 2,
+               [&](const std::string& object) {
+                   c.change(object, "", slotText(slotRecord(c.a(), i)),
+                            slotText(slotRecord(c.b(), i)), "пусто");
+               });
     }
 }
 
@@ -186,9 +213,9 @@ void loops(Comparer& c) {
     for (int m = 1; m <= 8; ++m) {
         c.group(strprintf("МШС%d", m));
         for (int loop = 8 * m - 7; loop <= 8 * m; ++loop) {
-            const std::string object = strprintf("шлейф %d", loop);
+            const auto name = [loop] { return strprintf("шлейф %d", loop); };
             const std::size_t at = loopRecordOffset(loop - 1);
-            record(c, object, at, region::kLoopRecordSize, [&] {
+            record(c, name, at, region::kLoopRecordSize, [&](const std::string& object) {
                 const LoopRecordBytes ra = readLoopRecord(c.a(), loop - 1);
                 const LoopRecordBytes rb = readLoopRecord(c.b(), loop - 1);
                 const auto off = [](const LoopRecordBytes& r) -> Value {
@@ -210,9 +237,9 @@ void relays(Comparer& c) {
     for (int k = 1; k <= 16; ++k) {
         c.group(strprintf("МР%d", k));
         for (int r = firstRelayOf(k); r < firstRelayOf(k) + 4; ++r) {
-            const std::string object = strprintf("реле %d", r);
+            const auto name = [r] { return strprintf("реле %d", r); };
             const std::size_t at = relayRecordOffset(r - 1);
-            record(c, object, at, region::kRelayRecordSize, [&] {
+            record(c, name, at, region::kRelayRecordSize, [&](const std::string& object) {
                 // The report's "(замок)" without its parentheses.
                 const auto mode = [&](const Image& image) -> Value {
                     const std::string_view text = relayModeShortText(image.byte(at));
@@ -250,11 +277,13 @@ void indicators(Comparer& c) {
         c.group(external ? strprintf("МДВ%d", module - 7) : strprintf("МД%d", module + 1));
         for (int j = 1; j <= 8; ++j) {
             const int index = 8 * module + j - 1;
-            const std::string object = strprintf("индикатор %d", external ? j : index + 1);
-            record(c, object, *indicatorOffset(index), region::kLoopMaskSize, [&] {
-                c.change(object, "шлейфы ", loopList(readIndicator(c.a(), index)),
-                         loopList(readIndicator(c.b(), index)));
-            });
+            const int number = external ? j : index + 1;
+            const auto name = [number] { return strprintf("индикатор %d", number); };
+            record(c, name, *indicatorOffset(index), region::kLoopMaskSize,
+                   [&](const std::string& object) {
+                       c.change(object, "шлейфы ", loopList(readIndicator(c.a(), index)),
+                                loopList(readIndicator(c.b(), index)));
+                   });
         }
     }
 }
@@ -262,8 +291,8 @@ void indicators(Comparer& c) {
 void lines(Comparer& c) {
     for (int l = 1; l <= kLineCount; ++l) {
         c.group(strprintf("МС%d", l));
-        const std::string object = strprintf("связь %d", l);
-        record(c, object, lineRecordOffset(l - 1), 2, [&] {
+        const auto name = [l] { return strprintf("связь %d", l); };
+        record(c, name, lineRecordOffset(l - 1), 2, [&](const std::string& object) {
             const auto address = [&](const Image& image) -> Value {
                 const int value = readLineRecord(image, l - 1).address;
                 if (value == 0) return std::nullopt;
@@ -294,10 +323,12 @@ void namedBits(Comparer& c, const std::string& object, std::size_t at,
 
 void externalModulesAndOptions(Comparer& c) {
     c.group("Внешние модули и опции");
-    record(c, "внешние модули", region::kExternalModules, 2,
-           [&] { namedBits(c, "внешние модули", region::kExternalModules, kExternalModuleNames); });
-    record(c, "опции", region::kOptions, 1,
-           [&] { namedBits(c, "опции", region::kOptions, kOptionNames); });
+    record(c, "внешние модули", region::kExternalModules, 2, [&](const std::string& object) {
+        namedBits(c, object, region::kExternalModules, kExternalModuleNames);
+    });
+    record(c, "опции", region::kOptions, 1, [&](const std::string& object) {
+        namedBits(c, object, region::kOptions, kOptionNames);
+    });
 }
 
 void sounders(Comparer& c) {
@@ -305,7 +336,7 @@ void sounders(Comparer& c) {
         const std::string object = sounderHeading(s);
         c.group(object);
         const std::size_t at = sounderRecordOffset(s);
-        record(c, object, at, region::kSounderRecordSize, [&] {
+        record(c, object, at, region::kSounderRecordSize, [&](const std::string&) {
             for (const SoundDuration& d : kSoundDurations) {
                 const auto text = [&](const Image& image) -> Value {
                     std::string t = soundDurationText(image.byte(at + d.byte));
@@ -329,18 +360,21 @@ void sounders(Comparer& c) {
 void zonesAndPartitions(Comparer& c) {
     c.group("Зоны");
     for (int z = 1; z <= kZoneCount; ++z) {
-        const std::string object = strprintf("зона %.3d", z);
-        record(c, object, groupRecordOffset(z - 1), region::kLoopMaskSize, [&] {
-            c.change(object, "шлейфы ", loopList(zoneMask(c.a(), z)), loopList(zoneMask(c.b(), z)));
-        });
+        const auto name = [z] { return strprintf("зона %.3d", z); };
+        record(c, name, groupRecordOffset(z - 1), region::kLoopMaskSize,
+               [&](const std::string& object) {
+                   c.change(object, "шлейфы ", loopList(zoneMask(c.a(), z)),
+                            loopList(zoneMask(c.b(), z)));
+               });
     }
     c.group("Разделы");
     for (int p = 1; p <= kPartitionCount; ++p) {
-        const std::string object = strprintf("раздел %.3d", p);
-        record(c, object, groupRecordOffset(kZoneCount + p - 1), region::kLoopMaskSize, [&] {
-            c.change(object, "шлейфы ", loopList(partitionMask(c.a(), p)),
-                     loopList(partitionMask(c.b(), p)));
-        });
+        const auto name = [p] { return strprintf("раздел %.3d", p); };
+        record(c, name, groupRecordOffset(kZoneCount + p - 1), region::kLoopMaskSize,
+               [&](const std::string& object) {
+                   c.change(object, "шлейфы ", loopList(partitionMask(c.a(), p)),
+                            loopList(partitionMask(c.b(), p)));
+               });
     }
 }
 
@@ -362,13 +396,16 @@ std::pair<Value, Value> passThroughWords(const Image& image, int s) {
 
 void passThroughZones(Comparer& c) {
     c.group("Проходные зоны");
+    const bool zonesDiffer =
+        c.bytesDiffer(groupRecordOffset(0), kZoneCount * region::kLoopMaskSize);
     for (int s = 1; s <= kPassThroughCount; ++s) {
-        const std::string object = strprintf("проходная зона %d", s);
         const std::size_t through = groupRecordOffset(kZoneCount + kPartitionCount + s - 1);
         const std::size_t linked = through + kPassThroughCount * region::kLoopMaskSize;
         // Also compared when only the zones changed: the report names the slot by its zones.
         const bool bytes =
             c.differs(through, region::kLoopMaskSize) | c.differs(linked, region::kLoopMaskSize);
+        if (!bytes && !zonesDiffer) continue;
+        const std::string object = strprintf("проходная зона %d", s);
         const std::size_t before = c.lineCount();
         const auto [zoneA, linkedA] = passThroughWords(c.a(), s);
         const auto [zoneB, linkedB] = passThroughWords(c.b(), s);
@@ -449,7 +486,7 @@ void archivePointer(Comparer& c) {
                          (pointer - static_cast<int>(region::kArchive)) / 16);
     };
     record(c, "указатель архива", region::kArchivePointer, 2,
-           [&] { c.change("указатель архива", "", last(c.a()), last(c.b())); });
+           [&](const std::string& object) { c.change(object, "", last(c.a()), last(c.b())); });
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The exchanges over a real serial line: TComPort on the pseudo-terminal of panel-sim.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +106,104 @@ class PanelSimTest : public test::TemporaryDirTest {
     ComPortLink port_{comPort_};
     RealEnvironment env_;
     PanelLink link_{port_, env_};
+};
+
+// Another program on the same line, as an ordinary user (root may open a line marked
+// exclusive). Once the line is taken (its lock file is there and the device refuses a plain
+// opening), it tries to open the device over and over, plainly, and every 50th time as this
+// program's serial port does, keeping it 50 ms when it gets in (as a program probing ports
+// would, which breaks an exchange that reopens the port then). It also keeps the lock file it
+// found open: once that is removed, the line was let go. It notes the first time either
+// happens, and ends.
+class SecondProgram {
+  public:
+    explicit SecondProgram(const std::string& device) {
+        ::chmod(device.c_str(), 0666);
+        std::string name = device.substr(5);
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string lockFile = "/run/lock/LCK.." + name;
+        int channel[2];
+        if (::pipe(channel) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) {
+            ::close(channel[1]);
+            channel_ = channel[0];
+            return;
+        }
+        ::close(channel[0]);
+        ::alarm(120);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        int lock = -1;
+        while ((lock = ::open(lockFile.c_str(), O_RDONLY)) < 0) ::usleep(200);
+        for (;;) {
+            const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0 && errno == EBUSY) break;
+            if (fd >= 0) ::close(fd);
+        }
+        for (long attempts = 1;; ++attempts) {
+            const char* event = nullptr;
+            const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            struct stat held {};
+            if (fd >= 0) {
+                event = "in";
+                ::close(fd);
+            } else if (attempts % 50 == 0) {
+                try {
+                    TComPort port;
+                    port.setDevice(device);
+                    port.OpenPort();
+                    event = "in";
+                    ::usleep(50000);
+                } catch (const EComError&) {
+                }
+            } else if (::fstat(lock, &held) == 0 && held.st_nlink == 0) {
+                event = "lock file removed";
+            }
+            if (event != nullptr) {
+                const auto at = std::chrono::steady_clock::now().time_since_epoch();
+                const std::string report =
+                    std::string(event) + "\n" + std::to_string(attempts) + " " +
+                    std::to_string(
+                        std::chrono::duration_cast<std::chrono::microseconds>(at).count());
+                [[maybe_unused]] const ssize_t n =
+                    ::write(channel[1], report.data(), report.size());
+                ::_exit(0);
+            }
+            ::sched_yield();
+        }
+    }
+    ~SecondProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (channel_ >= 0) ::close(channel_);
+    }
+
+    // Waits for its first event; false when none came within 5 s.
+    bool noticed() {
+        pollfd p{channel_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1) return false;
+        char text[128] = {};
+        if (::read(channel_, text, sizeof text - 1) <= 0) return false;
+        std::istringstream in(text);
+        std::getline(in, event_);
+        in >> attempts_ >> atMicroseconds_;
+        return true;
+    }
+    // What happened first ("in", "lock file removed"), after how many attempts, and when.
+    const std::string& event() const { return event_; }
+    long attempts() const { return attempts_; }
+    std::chrono::steady_clock::time_point at() const {
+        return std::chrono::steady_clock::time_point(std::chrono::microseconds(atMicroseconds_));
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int channel_ = -1;
+    std::string event_;
+    long attempts_ = 0;
+    long long atMicroseconds_ = 0;
 };
 
 Image pattern() {
@@ -213,6 +315,68 @@ TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
     EXPECT_EQ(kept[0].result, "ok");
     EXPECT_EQ(kept[1].operation, "write-chip");
     EXPECT_EQ(kept[1].result, "mismatch");
+}
+
+// A second program polls the line throughout a read: it gets in only after the read has
+// ended, never between the image and the clock step, and the read completes.
+TEST_F(PanelSimTest, SecondProgramNeverGetsInDuringARead) {
+    if (::access("/run/lock", W_OK) != 0) GTEST_SKIP() << "no /run/lock to write";
+    start({"--reply-delay", "300"});
+    SecondProgram other(::getenv("R4IREV_COM1"));
+    bool handled = false;
+    std::ostringstream out, err;
+    const std::string saved = (dir_ / "read.k4").string();
+    EXPECT_EQ(runCommandLine({"read", "--port", "COM1", saved}, handled, out, err), 0) << err.str();
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(readAll(saved).size(), Image::kSize);
+    EXPECT_NE(simulatorLog().find("T: clock"), std::string::npos) << simulatorLog();
+    ASSERT_TRUE(other.noticed());
+    EXPECT_GT(other.attempts(), 100);
+    // The clock step alone takes 3.6 s after the last reopening.
+    EXPECT_GT(other.at(), ended - std::chrono::seconds(1)) << other.event();
+}
+
+// A line that garbles: the panel stores what arrived, and --verify finds the spoiled bytes
+// and fails the write. A second program polls the line all along and never gets in between
+// the copy read before the write, the write, its clock, the read-back and its clock. About
+// 35 s: the write's pacing.
+TEST_F(PanelSimTest, VerifyCatchesAGarblingLineThatStaysOurs) {
+    if (::access("/run/lock", W_OK) != 0) GTEST_SKIP() << "no /run/lock to write";
+    start({"--garble", "3000"});
+    Image image = pattern();
+    image.setWordLE(region::kAccessCode, 0);
+    const std::string file = (dir_ / "write.k4").string();
+    ASSERT_EQ(saveSettingsFile(file, image), "");
+    SecondProgram other(::getenv("R4IREV_COM1"));
+    bool handled = false;
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine({"write", "--port", "COM1", "--verify", file}, handled, out, err), 1);
+    const auto ended = std::chrono::steady_clock::now();
+    // Every 3000th byte from the tool: four of the 12288 configuration bytes, whatever went
+    // before them (a copy read before the write, when the journal keeps one).
+    EXPECT_NE(err.str().find("Запись не совпадает с прочитанной: 4 байта отличаются\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(err.str().find("Порт занят"), std::string::npos) << err.str();
+    ASSERT_TRUE(other.noticed());
+    EXPECT_GT(other.at(), ended - std::chrono::seconds(1)) << other.event();
+}
+
+// A line that echoes what the tool sends: the echoed command byte passes for the panel's
+// acknowledgement and stands before the image read back, so only --verify tells. About 20 s.
+TEST_F(PanelSimTest, VerifyCatchesAnEchoingLine) {
+    start({"--echo"});
+    Image image = pattern();
+    image.setWordLE(region::kAccessCode, 0);
+    const std::string file = (dir_ / "write.k4").string();
+    ASSERT_EQ(saveSettingsFile(file, image), "");
+    bool handled = false;
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        runCommandLine({"write", "--chip", "--port", "COM1", "--verify", file}, handled, out, err),
+        1);
+    EXPECT_NE(err.str().find("Запись не совпадает с прочитанной: "), std::string::npos)
+        << err.str();
 }
 
 // The program itself, with no display: a wrong call gives the usage and status 2 and never

@@ -233,6 +233,105 @@ TEST_F(AtomicFile, RefusesWhatTheUserMayNotWrite) {
     }
 }
 
+// What the writer would refuse is refused by the check first, in the same words; what it
+// would write is let through. Run as an ordinary user, for whom permissions count.
+TEST_F(AtomicFile, OutputCheckRefusesWhatTheWriterWould) {
+    const std::string noReader = "канал (FIFO) никто не читает";
+    const std::string folderDenied = "нет права на запись в папку " + (dir_ / "closed").string() +
+                                     " (" + std::strerror(EACCES) + ")";
+    struct Case {
+        std::string path;
+        std::string error;  // empty: writable
+    };
+    fs::create_directory(dir_ / "folder");
+    fs::create_directory(dir_ / "closed");
+    writeBytes(dir_ / "closed" / "old.k4", "old", 0666);
+    writeBytes(dir_ / "readonly.k4", "old", 0444);
+    writeBytes(dir_ / "old.k4", "old", 0666);
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+    fs::create_symlink("folder/new.k4", dir_ / "link.k4");
+    fs::create_symlink("missing/new.k4", dir_ / "dangling.k4");
+    for (const char* open : {"", "folder", "fifo"}) ::chmod((dir_ / open).c_str(), 0777);
+    ::chmod((dir_ / "closed").c_str(), 0555);
+    const Case cases[] = {
+        {(dir_ / "new.k4").string(), ""},
+        {(dir_ / "old.k4").string(), ""},
+        {(dir_ / "link.k4").string(), ""},
+        {"/dev/null", ""},
+        {(dir_ / "folder").string(), std::strerror(EISDIR)},
+        {(dir_ / "missing" / "new.k4").string(), std::strerror(ENOENT)},
+        {(dir_ / "dangling.k4").string(), std::strerror(ENOENT)},
+        {(dir_ / "old.k4" / "new.k4").string(), std::strerror(ENOTDIR)},
+        {(dir_ / "closed" / "new.k4").string(), folderDenied},
+        // Replacing a file makes a new one beside it.
+        {(dir_ / "closed" / "old.k4").string(), folderDenied},
+        {(dir_ / "readonly.k4").string(),
+         std::string("нет права на запись в файл (") + std::strerror(EACCES) + ")"},
+        {"/dev/full", std::strerror(ENOSPC)},
+        {(dir_ / "fifo").string(), noReader},
+        {"", std::strerror(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string checked = inChild(dropPrivileges, [&] {
+            const OutputCheck check(c.path);
+            return check.writable() ? std::string("writable") : check.error();
+        });
+        EXPECT_EQ(checked, c.error.empty() ? "writable" : c.error);
+        if (c.error.empty()) continue;
+        // The writer agrees (the superuser's writer aside, who may write anything).
+        const std::string written = inChild(dropPrivileges, [&] {
+            const std::string error = replaceFile(c.path, "x", 1);
+            return error.empty() ? std::string("written") : error;
+        });
+        EXPECT_EQ(written, c.error);
+    }
+    EXPECT_EQ(readBytes(dir_ / "readonly.k4"), "old");
+    EXPECT_FALSE(fs::exists(dir_ / "new.k4"));
+}
+
+// A FIFO with a reader: the check keeps a writer on it, so the reader gets the bytes written
+// after the check and sees their end only when the check is gone.
+TEST_F(AtomicFile, OutputCheckKeepsAFifoOpenUntilTheWrite) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char buffer[16] = {};
+    {
+        const OutputCheck check(fifo.string());
+        ASSERT_TRUE(check.writable()) << check.error();
+        EXPECT_EQ(replace(fifo, "image"), "");
+        EXPECT_EQ(::read(reader, buffer, sizeof buffer), 5);
+        // Still a writer: no end of data yet.
+        EXPECT_EQ(::read(reader, buffer, sizeof buffer), -1);
+        EXPECT_EQ(errno, EAGAIN);
+    }
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, 5), "image");
+}
+
+// A save that failed keeps the bytes in a new file: beside the target, under the next free
+// name, or in the temporary folder when the target's folder takes nothing or is a device's.
+TEST_F(AtomicFile, RescueCopyIsANewFileBesideOrInTheTemporaryFolder) {
+    const fs::path temporary = dir_ / "tmp";
+    fs::create_directory(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    writeBytes(dir_ / "out.rescue.k4", "older rescue");
+    EXPECT_EQ(saveRescueCopy((dir_ / "out.k4").string(), "bytes", 5),
+              (dir_ / "out.rescue-2.k4").string());
+    EXPECT_EQ(readBytes(dir_ / "out.rescue-2.k4"), "bytes");
+    EXPECT_EQ(readBytes(dir_ / "out.rescue.k4"), "older rescue");
+    EXPECT_EQ(saveRescueCopy((dir_ / "image").string(), "b", 1),
+              (dir_ / "image.rescue.k4").string());
+    EXPECT_EQ(saveRescueCopy((dir_ / "missing" / "out.k4").string(), "b", 1),
+              (temporary / "out.rescue.k4").string());
+    EXPECT_EQ(saveRescueCopy("/dev/full", "b", 1), (temporary / "full.rescue.k4").string());
+    EXPECT_EQ(readBytes(temporary / "full.rescue.k4"), "b");
+    ::unsetenv("TMPDIR");
+}
+
 TEST_F(AtomicFile, FileSizeLimitIsAWriteErrorAndLeavesTheOldFile) {
     writeBytes(dir_ / "old.k4", std::string(100, 'o'), 0600);
     const std::string error = inChild(

@@ -64,5 +64,37 @@ TEST_F(AtomicFileWin32, FailuresLeaveTheOldFile) {
     EXPECT_EQ(entries(), 2u);
 }
 
+// The check refuses what the writer would, and its probe of the folder leaves nothing there.
+TEST_F(AtomicFileWin32, OutputCheckRefusesWhatTheWriterWould) {
+    fs::create_directory(dir_ / "folder");
+    std::ofstream(dir_ / "readonly.k4", std::ios::binary) << "old";
+    ASSERT_TRUE(::SetFileAttributesW((dir_ / "readonly.k4").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(OutputCheck(utf8(dir_ / "new.k4")).writable());
+    EXPECT_TRUE(OutputCheck(utf8(dir_ / fs::path(u8"отчёт.k4"))).writable());
+    EXPECT_EQ(OutputCheck(utf8(dir_ / "folder")).error(), "это папка");
+    EXPECT_EQ(OutputCheck(utf8(dir_ / "missing" / "new.k4")).error(),
+              std::system_category().message(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(OutputCheck(utf8(dir_ / "readonly.k4")).error(),
+              std::system_category().message(ERROR_ACCESS_DENIED));
+    ::SetFileAttributesW((dir_ / "readonly.k4").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(entries(), 2u);
+}
+
+// A save that failed keeps the bytes in a new file beside the target, or in the temporary
+// folder when the target's folder is missing.
+TEST_F(AtomicFileWin32, RescueCopyIsANewFile) {
+    std::ofstream(dir_ / "out.rescue.k4", std::ios::binary) << "older";
+    const std::string beside = saveRescueCopy(utf8(dir_ / "out.k4"), "bytes", 5);
+    EXPECT_EQ(beside, utf8(dir_ / "out.rescue-2.k4"));
+    EXPECT_EQ(readBytes(dir_ / "out.rescue-2.k4"), "bytes");
+    EXPECT_EQ(readBytes(dir_ / "out.rescue.k4"), "older");
+    const std::string elsewhere = saveRescueCopy(utf8(dir_ / "missing" / "lost.k4"), "b", 1);
+    ASSERT_FALSE(elsewhere.empty());
+    EXPECT_NE(elsewhere.find("lost.rescue"), std::string::npos) << elsewhere;
+    const fs::path kept(std::u8string(elsewhere.begin(), elsewhere.end()));
+    EXPECT_EQ(readBytes(kept), "b");
+    fs::remove(kept);
+}
+
 }  // namespace
 }  // namespace r4

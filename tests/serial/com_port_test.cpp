@@ -3,17 +3,22 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +27,7 @@ namespace r4 {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // A pseudo-terminal whose slave side is the port under test, reached as COM3.
 class Pty {
@@ -306,6 +312,155 @@ TEST(ComPort, PermissionDeniedSaysWhichGroupToJoin) {
     EXPECT_EQ(message.rfind("Unable to open com port: 13 (Permission denied)\n", 0), 0u) << message;
     EXPECT_NE(message.find(std::string("группу ") + owner->gr_name), std::string::npos) << message;
     EXPECT_NE(message.find("войдите в систему заново"), std::string::npos) << message;
+}
+
+// Runs `body` in a child process as an ordinary user (root may open a line marked exclusive)
+// and returns what it returned. A child that hangs is ended by its alarm.
+std::string asOrdinaryUser(const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(10);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string result = body();
+        [[maybe_unused]] const ssize_t n = ::write(channel[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return result;
+}
+
+// "opened", or the error of opening COM3.
+std::string openCom3() {
+    try {
+        TComPort port;
+        port.setPort(COM3);
+        port.OpenPort();
+        return "opened";
+    } catch (const EComError& e) {
+        return e.what();
+    }
+}
+
+std::string lockFileOf(const Pty& pty) {
+    std::string name = pty.path.substr(5);  // below /dev
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "/run/lock/LCK.." + name;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A held line stays ours between the steps of an exchange: while it is closed, a second
+// opening is refused, for an ordinary user and for the superuser alike; the holder reopens it
+// at will; after the release anyone may open it. The lock file that terminal programs honour
+// names us meanwhile.
+TEST(ComPort, HeldLineIsRefusedToOthersBetweenSteps) {
+    Pty pty;
+    ::chmod(pty.path.c_str(), 0666);
+    const std::string busy = "Unable to open com port: " + std::to_string(EBUSY);
+    TComPort holder;
+    holder.setPort(COM3);
+    holder.holdLine();
+    for (int step = 0; step < 2; ++step) {
+        holder.OpenPort();
+        holder.ClosePort();
+        EXPECT_EQ(openCom3().rfind(busy, 0), 0u) << openCom3();
+        const std::string user = asOrdinaryUser(openCom3);
+        EXPECT_EQ(user.rfind(busy, 0), 0u) << user;
+        EXPECT_NE(user.find("Порт занят другой программой"), std::string::npos) << user;
+    }
+    if (::access("/run/lock", W_OK) == 0) {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+        EXPECT_EQ(contentOf(lockFileOf(pty)), pid);
+    }
+    // Holding from an open port keeps it the same way after it closes.
+    holder.releaseLine();
+    holder.OpenPort();
+    holder.holdLine();
+    holder.ClosePort();
+    EXPECT_EQ(openCom3().rfind(busy, 0), 0u);
+    holder.releaseLine();
+    EXPECT_FALSE(fs::exists(lockFileOf(pty)));
+    EXPECT_EQ(asOrdinaryUser(openCom3), "opened");
+    EXPECT_EQ(openCom3(), "opened");
+}
+
+// An ordinary user's run killed while it holds the line (kill -9: nothing of ours runs) leaves
+// nothing behind that refuses the next opening by that user: not the exclusive mark, which
+// the terminal keeps while its far end is open, nor the lock file, whose process is gone.
+TEST(ComPort, KilledHolderLeavesNothingBehind) {
+    Pty pty;
+    ::chmod(pty.path.c_str(), 0666);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held and open" : "open");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(ready[0]);
+            ::alarm(10);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+            TComPort port;
+            port.setPort(COM3);
+            if (held) port.holdLine();
+            port.OpenPort();
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], "r", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        EXPECT_NE(asOrdinaryUser(openCom3), "opened");
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        EXPECT_EQ(asOrdinaryUser(openCom3), "opened");
+        EXPECT_EQ(openCom3(), "opened");
+    }
+}
+
+// The lock file of a terminal program: a living process's keeps the port from us, a dead
+// one's is taken over and removed with ours.
+TEST(ComPort, LockFilesOfOtherProgramsAreHonoured) {
+    if (::access("/run/lock", W_OK) != 0) GTEST_SKIP() << "no /run/lock to write";
+    Pty pty;
+    const std::string lockFile = lockFileOf(pty);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::alarm(10);
+        ::pause();
+        ::_exit(0);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(other));
+    std::ofstream(lockFile) << text;
+    const std::string refused = openCom3();
+    EXPECT_EQ(refused.rfind("Unable to open com port: " + std::to_string(EBUSY), 0), 0u) << refused;
+    EXPECT_EQ(contentOf(lockFile), text);
+
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    TComPort port;
+    port.setPort(COM3);
+    port.OpenPort();
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+    EXPECT_EQ(contentOf(lockFile), text);
+    port.ClosePort();
+    EXPECT_FALSE(fs::exists(lockFile));
 }
 
 // A line whose far end hangs up reads as lost at once, not as a quiet line.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +17,7 @@
 #include "../link/fakes.h"
 #include "app/cli_args.h"
 #include "fixtures.h"
+#include "image/atomic_file.h"
 #include "image/regions.h"
 #include "image/settings_file.h"
 #include "temporary_dir.h"
@@ -35,6 +41,8 @@ class SharedPort : public LinkPort {
     void clearInput() override { port_.clearInput(); }
     void clearOutput() override { port_.clearOutput(); }
     void setDTR(bool high) override { port_.setDTR(high); }
+    void holdForExchange() override { port_.line.push_back("hold"); }
+    void releaseAfterExchange() noexcept override { port_.line.push_back("release"); }
 
   private:
     FakePort& port_;
@@ -111,6 +119,9 @@ TEST_F(CliTransfer, ReadSavesTheImageAsTheWindowHoldsIt) {
         }  // closed, so that Windows lets it be removed
         EXPECT_EQ(devices_.back(), "/dev/ttyUSB5");
         EXPECT_EQ(err_, "");
+        // The port is held from before the first command to after the last step.
+        EXPECT_EQ(port().line.front(), "hold");
+        EXPECT_EQ(port().line.back(), "release");
         fs::remove(path("out.k4"));
     }
 }
@@ -149,6 +160,108 @@ TEST_F(CliTransfer, FailedReadWritesNoFile) {
         EXPECT_EQ(err_, c.message);
         EXPECT_FALSE(fs::exists(image));
     }
+}
+
+// An output that cannot be written is refused before the port is even made: status 1, the
+// writer's reason, nothing on the line.
+TEST_F(CliTransfer, ReadChecksItsOutputBeforeTheLine) {
+    struct Case {
+        std::string output;
+        std::string reason;
+    };
+    fs::create_directory(dir_ / "folder");
+    std::vector<Case> cases = {
+        {path("folder"), OutputCheck(path("folder")).error()},
+        {path("missing/out.k4"), OutputCheck(path("missing/out.k4")).error()},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    cases.push_back({"/dev/full", std::strerror(ENOSPC)});
+    cases.push_back({path("fifo"), "канал (FIFO) никто не читает"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ASSERT_FALSE(c.reason.empty());
+        port().replies['Q'] = {{100, bytesOf(panelImage(0))}};
+        EXPECT_EQ(run("read", {"--port", "COM1", c.output}), 1);
+        EXPECT_EQ(err_, "Ошибка записи\n" + c.output + ": " + c.reason + "\n");
+        EXPECT_TRUE(devices_.empty());
+        EXPECT_TRUE(port().line.empty());
+    }
+#ifndef _WIN32
+    // A folder the user may not write into (the superuser may write anywhere).
+    fs::create_directory(dir_ / "closed");
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod(path("closed").c_str(), 0555);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const int status = run("read", {"--port", "COM1", path("closed/out.k4")});
+        const std::string report =
+            std::to_string(status) + " " + std::to_string(port().line.size()) + " " + err_;
+        [[maybe_unused]] const ssize_t n = ::write(channel[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(report, "1 0 Ошибка записи\n" + path("closed/out.k4") +
+                          ": нет права на запись в папку " + path("closed") + " (" +
+                          std::strerror(EACCES) + ")\n");
+#endif
+}
+
+// A save that still fails after the read (the folder went away, a folder took the file's
+// name) keeps the image: in a new file beside the target, else in the temporary folder; the
+// message says where. Status 1.
+TEST_F(CliTransfer, FailedSaveAfterTheReadKeepsTheImage) {
+    const Image sent = panelImage(0);
+    Image expected = sent;
+    purgeAsLoaded(expected);
+    const fs::path temporary = dir_ / "tmp";
+    fs::create_directory(temporary);
+#ifdef _WIN32
+    ::_putenv_s("TMP", temporary.string().c_str());
+#else
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+#endif
+    struct Case {
+        const char* what;
+        std::string output;
+        std::function<void()> meanwhile;  // while the image is on the line
+        std::string kept;
+    };
+    fs::create_directory(dir_ / "sub");
+    const Case cases[] = {
+        {"folder taking the name", path("out.k4"), [&] { fs::create_directory(dir_ / "out.k4"); },
+         path("out.rescue.k4")},
+        {"folder gone", path("sub/out.k4"), [&] { fs::remove(dir_ / "sub"); },
+         (temporary / "out.rescue.k4").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        port().replies['Q'] = {{100, bytesOf(sent)}};
+        port().onWrite = c.meanwhile;
+        EXPECT_EQ(run("read", {"--port", "COM1", c.output}), 1);
+        EXPECT_EQ(err_.rfind("Ошибка записи\n" + c.output + ": ", 0), 0u) << err_;
+        EXPECT_NE(err_.find("\nПрочитанный образ сохранен в " + c.kept + "\n"), std::string::npos)
+            << err_;
+        std::ifstream in(c.kept, std::ios::binary);
+        const std::vector<std::uint8_t> kept{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(kept, bytesOf(expected));
+    }
+#ifdef _WIN32
+    ::_putenv_s("TMP", "");
+#else
+    ::unsetenv("TMPDIR");
+#endif
 }
 
 // The file is loaded as the window loads it (code, purge) and its configuration area sent.

@@ -125,13 +125,6 @@ TEST(Diff, EachSingleChangeGivesItsOneLine) {
         Image b = a;
         c.change(b);
         const r4::Differences d = r4::configDifferences(a, b);
-        if (std::string(c.name) == "key check byte") {
-            // The record's bytes follow its check byte.
-            ASSERT_EQ(d.size(), 1u);
-            ASSERT_EQ(d[0].lines.size(), 2u);
-            EXPECT_EQ(d[0].lines[0], c.line);
-            continue;
-        }
         EXPECT_EQ(d, (r4::Differences{{c.group, {c.line}}}));
     }
 }
@@ -146,15 +139,61 @@ TEST(Diff, IdenticalImagesAndTheArchiveAreaGiveNothing) {
     EXPECT_EQ(r4::configBytesDiffering(a, b), 0u);
 }
 
-TEST(Diff, NoByteDiffersSilently) {
-    Image a = base();
-    for (std::size_t at = 0; at < region::kConfigAreaSize; ++at) {
-        for (std::uint8_t flip : {0x01, 0x80}) {
-            Image b = a;
-            b.setByte(at, a.byte(at) ^ flip);
-            if (r4::configDifferences(a, b).empty()) ADD_FAILURE() << "byte " << at;
+// A line of a difference names two values, "<old> -> <new>"; they never read the same.
+bool sidesReadTheSame(const std::string& line) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) return false;
+    const std::string left = line.substr(0, arrow);
+    const std::string right = line.substr(arrow + 4);
+    return left.size() >= right.size() &&
+           left.compare(left.size() - right.size(), right.size(), right) == 0;
+}
+
+// Every single-bit flip of the configuration area is told, and only by real differences: on
+// a sparse configuration and on one whose every byte is set.
+TEST(Diff, EveryBitFlipIsToldByRealDifferences) {
+    Image dense;
+    for (std::size_t i = 0; i < Image::kSize; ++i)
+        dense.setByte(i, static_cast<std::uint8_t>((i >> 8) ^ (i * 31)));
+    for (const Image& a : {base(), dense}) {
+        Image b = a;
+        int failures = 0;
+        for (std::size_t at = 0; at < region::kConfigAreaSize && failures < 5; ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                b.setBit(at, bit, !a.bit(at, bit));
+                const std::vector<std::string> lines =
+                    r4::differenceLines(r4::configDifferences(a, b));
+                b.setBit(at, bit, a.bit(at, bit));
+                bool told = false;
+                for (const std::string& line : lines) {
+                    if (line.rfind("  ", 0) != 0) continue;
+                    told = true;
+                    if (sidesReadTheSame(line)) {
+                        ADD_FAILURE() << "byte " << at << " bit " << bit << ": " << line;
+                        ++failures;
+                    }
+                }
+                if (!told) {
+                    ADD_FAILURE() << "byte " << at << " bit " << bit << " not told";
+                    ++failures;
+                }
+            }
         }
     }
+}
+
+// A check byte spoiled on the line: the key's record reads the same, so only the check byte is
+// named.
+TEST(Diff, SpoiledCheckByteIsTheOnlyLine) {
+    Image sent;
+    putKey(sent, 0, {0x5A, 0x4B, 0x3C, 0x2D, 0x1E, 0x0F}, 0, 0);
+    r4::SetCRC(sent, 0);
+    Image back = sent;
+    back.setByte(0, sent.byte(0) ^ 0x01);
+    const std::vector<std::string> lines = r4::describeConfigDifferences(sent, back);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Ключи");
+    EXPECT_EQ(lines[2].rfind("  ключ 000: байты 0x0000 \"", 0), 0u) << lines[2];
 }
 
 TEST(Diff, LoadedImagesAreComparedAfterThePurge) {

@@ -53,7 +53,10 @@ const char* const kUsage =
     "                        e.g. 57600; default: as fast as the terminal takes it\n"
     "  --hang-up-after N     on Q or R send N bytes of the image, then hang up the line\n"
     "  --corrupt OFFSET      store byte OFFSET (0..12287, decimal or 0x hex) of each E or W\n"
-    "                        with its lowest bit flipped, as a failing memory would\n";
+    "                        with its lowest bit flipped, as a failing memory would\n"
+    "  --garble N            a noisy line: every Nth byte from the tool arrives with its\n"
+    "                        lowest bit flipped (counted over the whole run, commands too)\n"
+    "  --echo                a line that echoes every byte from the tool back to it\n";
 
 struct Options {
     r4::Image image = r4::sim::demoImage();
@@ -67,6 +70,8 @@ struct Options {
     int baud = 0;           // 0: no pacing
     long hangUpAfter = -1;  // bytes of a Q or R before the line goes
     long corrupt = -1;      // offset of the stored byte to spoil
+    long garble = 0;        // every garble-th byte from the tool arrives spoiled; 0: none
+    bool echo = false;      // the line sends back what the tool sends
 };
 
 [[noreturn]] void die(const std::string& text) {
@@ -125,10 +130,14 @@ Options parseOptions(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
+        if (name == "--echo") {
+            o.echo = true;
+            continue;
+        }
         static const char* const kValueOptions[] = {
             "--image",         "--out",           "--key",         "--keypad",
             "--keypad-status", "--keypad-delay",  "--reply-delay", "--silent",
-            "--baud",          "--hang-up-after", "--corrupt"};
+            "--baud",          "--hang-up-after", "--corrupt",     "--garble"};
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
             std::end(kValueOptions))
             usageError("unknown option " + name);
@@ -157,6 +166,9 @@ Options parseOptions(int argc, char** argv) {
             if (o.baud == 0) usageError("--baud needs a rate above 0");
         } else if (name == "--hang-up-after") {
             o.hangUpAfter = parseNumber(value);
+        } else if (name == "--garble") {
+            o.garble = parseNumber(value);
+            if (o.garble == 0) usageError("--garble needs a count above 0");
         } else if (name == "--corrupt") {
             o.corrupt = parseNumber(value, 0);
             if (o.corrupt >= static_cast<long>(kConfigSize))
@@ -182,7 +194,8 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 class Line {
   public:
-    Line(int master, int baud) : master_(master), baud_(baud) {}
+    Line(int master, const Options& o)
+        : master_(master), baud_(o.baud), garble_(o.garble), echo_(o.echo) {}
 
     // The next byte, waiting at most `timeoutMs` (-1: for ever).
     std::optional<std::uint8_t> readByte(int timeoutMs) {
@@ -194,7 +207,7 @@ class Line {
             if (ready < 0) die(std::string("poll: ") + std::strerror(errno));
             std::uint8_t byte = 0;
             const ssize_t n = ::read(master_, &byte, 1);
-            if (n == 1) return byte;
+            if (n == 1) return onTheLine(byte);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             die(std::string("read: ") + std::strerror(errno));
         }
@@ -244,8 +257,18 @@ class Line {
     void send(const Bytes& bytes) { send(bytes.data(), bytes.size()); }
 
   private:
+    // What the line does to a byte from the tool on its way.
+    std::uint8_t onTheLine(std::uint8_t byte) {
+        if (echo_) sendNow(&byte, 1);
+        if (garble_ > 0 && ++received_ % garble_ == 0) byte ^= 1;
+        return byte;
+    }
+
     int master_;
     int baud_;
+    long garble_;
+    bool echo_;
+    long received_ = 0;
 };
 
 void takeConfiguration(Options& o, Line& line, char command) {
@@ -348,6 +371,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", slave);
     std::fflush(stdout);
 
-    Line line(master, options.baud);
+    Line line(master, options);
     serve(options, line);
 }
