@@ -350,7 +350,9 @@ TEST_F(PanelSimTest, VerifyCatchesAGarblingLineThatStaysOurs) {
     SecondProgram other(::getenv("R4IREV_COM1"));
     bool handled = false;
     std::ostringstream out, err;
-    EXPECT_EQ(runCommandLine({"write", "--port", "COM1", "--verify", file}, handled, out, err), 1);
+    EXPECT_EQ(runCommandLine({"write", "--port", "COM1", "--verify", "--allow-empty", file},
+                             handled, out, err),
+              1);
     const auto ended = std::chrono::steady_clock::now();
     // Every 3000th byte from the tool: four of the 12288 configuration bytes, whatever went
     // before them (a copy read before the write, when the journal keeps one).
@@ -373,7 +375,8 @@ TEST_F(PanelSimTest, VerifyCatchesAnEchoingLine) {
     bool handled = false;
     std::ostringstream out, err;
     EXPECT_EQ(
-        runCommandLine({"write", "--chip", "--port", "COM1", "--verify", file}, handled, out, err),
+        runCommandLine({"write", "--chip", "--port", "COM1", "--verify", "--allow-empty", file},
+                       handled, out, err),
         1);
     EXPECT_NE(err.str().find("Запись не совпадает с прочитанной: "), std::string::npos)
         << err.str();
