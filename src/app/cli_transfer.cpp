@@ -143,11 +143,19 @@ class HeldPort {
     LinkPort& port_;
 };
 
-// Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream.
-LinkOutcome exchange(std::ostream& err, const std::function<LinkOutcome()>& run) {
+// The port as the user named it, and its device: "Порт COM3 (/dev/ttyS2)".
+std::string portLine(const std::string& named, const std::string& device) {
+    return named == device ? "Порт " + device : "Порт " + named + " (" + device + ")";
+}
+
+// Runs one exchange with Ctrl+C as its cancel; its message goes to the error stream, with
+// the port named when the port itself failed.
+LinkOutcome exchange(std::ostream& err, const std::string& port,
+                     const std::function<LinkOutcome()>& run) {
     CommandInterrupts interrupts;
     const LinkOutcome outcome = run();
     if (!outcome.message.empty()) err << outcome.message << '\n';
+    if (outcome.portFault) err << port << '\n';
     return outcome;
 }
 
@@ -169,8 +177,9 @@ int read(const std::vector<std::string>& args, std::ostream& err, const Transfer
     CliEnvironment env(setup, err);
     PanelLink link(*port, env);
     const bool chip = call.flag("--chip");
-    const LinkOutcome outcome =
-        exchange(err, [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); });
+    const std::string named = portLine(call.value("--port"), device);
+    const LinkOutcome outcome = exchange(
+        err, named, [&] { return chip ? link.readFromChip(image) : link.readFromPanel(image); });
     // The image as it came over the line, before the purge.
     CliJournal(setup.journal, {call.value("--port"), device, output, chip})
         .read(outcome, image, err);
@@ -222,21 +231,22 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
     CliJournal journal(setup.journal, {call.value("--port"), device, call.positional()[0], chip});
     // The copy before the write and the write are one stretch on the line: no other program
     // takes the port between them.
+    const std::string named = portLine(call.value("--port"), device);
     std::optional<HeldPort> held;
     try {
         held.emplace(*port);
     } catch (const std::exception& e) {
-        err << e.what() << '\n';
+        err << e.what() << '\n' << named << '\n';
         return 1;
     }
     // The device as it is, kept before it is overwritten.
     if (journal.on() && !call.flag("--no-backup")) {
         Image copy;
         const LinkOutcome read = exchange(
-            err, [&] { return chip ? link.readFromChip(copy) : link.readFromPanel(copy); });
+            err, named, [&] { return chip ? link.readFromChip(copy) : link.readFromPanel(copy); });
         if (!journal.copyBeforeWrite(read, copy, err)) return 1;
     }
-    const LinkOutcome outcome = exchange(err, [&] {
+    const LinkOutcome outcome = exchange(err, named, [&] {
         return chip ? link.writeToChip(image, verify) : link.writeToPanel(image, verify);
     });
     journal.wrote(outcome, image, err);

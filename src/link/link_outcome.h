@@ -16,10 +16,13 @@ struct LinkOutcome {
     };
     Status status = Ok;
     std::string message;
+    // The port itself failed (it did not open, a call on it failed, the line was lost): the
+    // caller adds which port that was.
+    bool portFault = false;
 
     bool ok() const { return status == Ok; }
-    static LinkOutcome done(std::string message = {}) { return {Ok, std::move(message)}; }
-    static LinkOutcome failed(std::string message) { return {Failed, std::move(message)}; }
+    static LinkOutcome done(std::string message = {}) { return {Ok, std::move(message), false}; }
+    static LinkOutcome failed(std::string message) { return {Failed, std::move(message), false}; }
 };
 
 }  // namespace r4

@@ -60,12 +60,14 @@ auto PanelLink::run(Exchange exchange) {
         port_.holdForExchange();
         outcome = exchange();
     } catch (const CancelRequest&) {
-        outcome = {LinkOutcome::Cancelled, kCancelled};
+        outcome = {LinkOutcome::Cancelled, kCancelled, false};
         raiseDtr = true;
     } catch (const OpenFailed&) {
         outcome = LinkOutcome::failed(kOpenFailed);
+        outcome.portFault = true;
     } catch (const std::exception& e) {
         outcome = LinkOutcome::failed(failureText(e));
+        outcome.portFault = dynamic_cast<const EComError*>(&e) != nullptr;
     }
     // The first failure is the one to report.
     try {
@@ -240,7 +242,7 @@ LinkOutcome PanelLink::verifyWritten(const Image& sent, bool chip) {
     if (!read.ok()) return read;
     const bool equal = configurationEqual(sent, readBack);
     return {equal ? LinkOutcome::Ok : LinkOutcome::Mismatch,
-            joined(verifyMessage(sent, readBack), read.message)};
+            joined(verifyMessage(sent, readBack), read.message), false};
 }
 
 LinkOutcome PanelLink::readFromPanel(Image& image) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "dialogs/system_path.h"
 #include "editors/key_editor.h"
 #include "image/keys.h"
 #include "mainwindow/main_form.h"
@@ -107,7 +108,8 @@ void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
                                         exchangeClock_.elapsed()));
     progress_->hide();
     if (!outcome.message.empty()) {
-        const QString text = QString::fromStdString(outcome.message);
+        QString text = QString::fromStdString(outcome.message);
+        if (outcome.portFault) text += QLatin1Char('\n') + portLine();
         if (outcome.status == LinkOutcome::Failed || outcome.status == LinkOutcome::Mismatch)
             dialogs_->error(text);
         else
@@ -118,6 +120,14 @@ void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
         // After what the ending still had to show.
         QTimer::singleShot(0, this, [this] { close(); });
     }
+}
+
+// The port as the user chose it, and the device it stands for: "Порт COM3 (/dev/ttyS2)".
+QString TR4irevMainForm::portLine() const {
+    const QString device = shownPath(ComPort_.DevicePath());
+    const QString name = exchangePort_;
+    return name == device ? QStringLiteral("Порт %1").arg(name)
+                          : QStringLiteral("Порт %1 (%2)").arg(name, device);
 }
 
 void TR4irevMainForm::closeEvent(QCloseEvent* event) {

@@ -201,6 +201,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     bool confirmDeviceWrite(bool chip);
     // The port the exchanges use, as the user knows it ("COM1", an adapter's path).
     QString portName() const;
+    // "Порт COM3 (/dev/ttyS2)": told after a failure of the port itself.
+    QString portLine() const;
 
     // Shift+F10 or the Menu key on a slot button: its popup opens (true: the key is used).
     bool openSlotPopupByKey(QObject* watched, QEvent* event);

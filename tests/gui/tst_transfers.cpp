@@ -110,6 +110,10 @@ class TransfersTest : public QObject {
         QCOMPARE(f.dialogs->messages.size(), 1);
         QVERIFY2(f.dialogs->messages[0].startsWith("Unable to open com port: "),
                  qPrintable(f.dialogs->messages[0]));
+        // The port as chosen, and its device.
+        QVERIFY2(
+            f.dialogs->messages[0].endsWith("\nПорт COM1 (" + dir.filePath("no-such-device") + ")"),
+            qPrintable(f.dialogs->messages[0]));
         QVERIFY(f.form.menuBar()->isEnabled());
         QVERIFY(f.form.slotButton(1)->isEnabled());
     }

@@ -133,6 +133,7 @@ TEST_F(CliTransfer, FailedReadWritesNoFile) {
         std::vector<std::string> args;
         std::function<void(FakePort&)> line;
         std::string message;
+        bool namesPort = false;  // a failure of the port itself: the port is named after it
     };
     const std::string image = path("out.k4");
     for (const Case& c : {
@@ -151,13 +152,14 @@ TEST_F(CliTransfer, FailedReadWritesNoFile) {
              Case{"lost line",
                   {"--port", "COM1", image},
                   [](FakePort& p) { p.hangUpAt = 700; },
-                  "Нет связи с МВ4\n" + std::system_category().message(kLineLostError) + "\n"},
+                  "Нет связи с МВ4\n" + std::system_category().message(kLineLostError) + "\n",
+                  true},
          }) {
         SCOPED_TRACE(c.name);
         fresh();
         c.line(port());
         EXPECT_EQ(run("read", c.args), 1);
-        EXPECT_EQ(err_, c.message);
+        EXPECT_EQ(err_, c.message + (c.namesPort ? "Порт COM1 (" + devices_.back() + ")\n" : ""));
         EXPECT_FALSE(fs::exists(image));
     }
 }
@@ -322,6 +324,8 @@ TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {
     EXPECT_EQ(err_.rfind("Unable to write to port: " + std::to_string(kTimedOutError) + " (", 0),
               0u)
         << err_;
+    // The port's failure names the port as given and its device.
+    EXPECT_NE(err_.find("\nПорт COM1 (" + devices_.back() + ")\n"), std::string::npos) << err_;
 }
 
 TEST_F(CliTransfer, PortNamesAndWrongCalls) {
