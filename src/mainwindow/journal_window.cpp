@@ -78,11 +78,12 @@ void JournalWindow::buildLayout() {
                       &JournalWindow::compareSelected);
     compareEntries_ = button("journalCompareEntries", QStringLiteral("Сравнить между собой"),
                              &JournalWindow::compareSelectedEntries);
-    saveAs_ = button("journalSaveAs", QStringLiteral("Сохранить как…"),
-                     &JournalWindow::saveSelected);
-    write_ = button("journalWrite", QStringLiteral("Записать в прибор"),
-                    &JournalWindow::writeSelected);
-    for (QPushButton* b : {open_, compare_, compareEntries_, saveAs_, write_}) buttons->addWidget(b);
+    saveAs_ =
+        button("journalSaveAs", QStringLiteral("Сохранить как…"), &JournalWindow::saveSelected);
+    write_ =
+        button("journalWrite", QStringLiteral("Записать в прибор"), &JournalWindow::writeSelected);
+    for (QPushButton* b : {open_, compare_, compareEntries_, saveAs_, write_})
+        buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
 

@@ -72,8 +72,8 @@ void TR4irevMainForm::saveJournalEntry(const JournalEntry& entry, const Image& i
 void TR4irevMainForm::writeJournalEntry(const JournalEntry& entry, const Image& image) {
     if (exchanges_->running()) return;
     if (!confirmDeviceWrite(false, image, entryName(entry))) return;
-    sendImage({QStringLiteral("Запись в прибор"), true, QStringLiteral("Записано в прибор")},
-              false, image, shownPath(entry.file), backupBeforeWrite_);
+    sendImage({QStringLiteral("Запись в прибор"), true, QStringLiteral("Записано в прибор")}, false,
+              image, shownPath(entry.file), backupBeforeWrite_);
 }
 
 }  // namespace r4

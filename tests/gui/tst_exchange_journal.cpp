@@ -81,7 +81,8 @@ class ExchangeJournalTest : public QObject {
         QVERIFY2(status(f).endsWith("В журнале обмена нет более ранних записей этого прибора"),
                  qPrintable(status(f)));
         f.trigger("mnRead");
-        QVERIFY2(status(f).contains(". Совпадает с чтением с микросхемы от "), qPrintable(status(f)));
+        QVERIFY2(status(f).contains(". Совпадает с чтением с микросхемы от "),
+                 qPrintable(status(f)));
         f.trigger("ReadFromK4");
         f.trigger("mnComparePanel");
 
@@ -215,7 +216,9 @@ class ExchangeJournalTest : public QObject {
         table->selectAll();
         QVERIFY(!f.find<QPushButton>("journalOpen")->isEnabled());
         QString shown;
-        f.dialogs->onModal = [&shown](QDialog& d) { shown = static_cast<r4::TextWindow&>(d).text(); };
+        f.dialogs->onModal = [&shown](QDialog& d) {
+            shown = static_cast<r4::TextWindow&>(d).text();
+        };
         QTest::mouseClick(f.find<QPushButton>("journalCompareEntries"), Qt::LeftButton);
         QVERIFY2(shown.startsWith("Сравнение: запись журнала 1 (Чтение из прибора"),
                  qPrintable(shown));
@@ -257,7 +260,8 @@ class ExchangeJournalTest : public QObject {
         // "Записать в прибор" is the normal confirmed write: declined, nothing starts.
         f.dialogs->answers = {false};
         QTest::mouseClick(f.find<QPushButton>("journalWrite"), Qt::LeftButton);
-        QVERIFY2(f.dialogs->confirmations.last().contains("Записать запись журнала 1 в прибор через COM1?"),
+        QVERIFY2(f.dialogs->confirmations.last().contains(
+                     "Записать запись журнала 1 в прибор через COM1?"),
                  qPrintable(f.dialogs->confirmations.last()));
         QVERIFY(!f.form.exchanges().running());
     }
