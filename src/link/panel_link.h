@@ -66,6 +66,9 @@ class PanelLink {
     // once the user confirmed (true) or gave up (false: the exchange ends as cancelled).
     KeypadReply copyKeypad(const std::function<bool()>& confirm);
 
+    // The port, to hold it over several exchanges in a row (LinkPort::holdForExchange).
+    LinkPort& port() { return port_; }
+
   private:
     void command(char code);
     void sendClock();

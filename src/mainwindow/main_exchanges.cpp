@@ -13,11 +13,14 @@
 #include <QShortcut>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "dialogs/system_path.h"
 #include "editors/key_editor.h"
 #include "image/keys.h"
+#include "mainwindow/exchange_journal.h"
 #include "mainwindow/main_form.h"
+#include "serial/port_names.h"
 
 namespace r4 {
 
@@ -55,6 +58,7 @@ void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job
         exchanges_->start([this](TComPort& port) { comChoice_.applyTo(port); }, std::move(job),
                           [this, ending = std::move(ending)](const LinkOutcome& o) {
                               guarded([&] {
+                                  afterExchange_ = {};
                                   if (ending) ending(o);
                                   exchangeEnded(o);
                               });
@@ -63,6 +67,7 @@ void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job
     exchangeKind_ = kind;
     exchangePort_ = portName();
     exchangeClock_.start();
+    exchangeNote_.clear();
     statusText_->setText(kind.activity + QStringLiteral("…"));
 }
 
@@ -105,9 +110,14 @@ void TR4irevMainForm::showExchangeProgress(bool visible, int maximum, int positi
 void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
     statusText_->setText(exchangeEnding(exchangeKind_.activity, exchangeKind_.done,
                                         exchangeKind_.verified, outcome, exchangePort_,
-                                        exchangeClock_.elapsed()));
+                                        exchangeClock_.elapsed()) +
+                         (exchangeNote_.isEmpty() ? QString() : ". " + exchangeNote_));
     progress_->hide();
-    if (!outcome.message.empty()) {
+    if (afterExchange_ && !closeAfterExchange_) {
+        // Once the menus are back: it may start the next exchange.
+        QTimer::singleShot(0, this, std::move(afterExchange_));
+        afterExchange_ = {};
+    } else if (!outcome.message.empty()) {
         QString text = QString::fromStdString(outcome.message);
         if (outcome.portFault) text += QLatin1Char('\n') + portLine();
         if (outcome.status == LinkOutcome::Failed || outcome.status == LinkOutcome::Mismatch)
@@ -156,25 +166,54 @@ void TR4irevMainForm::closeEvent(QCloseEvent* event) {
     });
 }
 
+ExchangeSite TR4irevMainForm::exchangeSite(const QString& file) const {
+    ExchangeSite site;
+    site.location = journalLocation();
+    site.portName = portName().toStdString();
+    site.device =
+        comChoice_.adapter().empty() ? comDevicePath(comChoice_.port()) : comChoice_.adapter();
+    site.file = systemPath(file);
+    return site;
+}
+
+void TR4irevMainForm::takeOverImage(const Image& image, const QString& step) {
+    ClearDesktop();
+    image_ = image;
+    setCaption({});
+    relabelSlots();
+    ClearDesktop();
+    markUnmodified();
+    noteStep(step);
+}
+
 // A read fills an image of its own; the workspace takes it only when the read succeeded. It
 // came from no file, so the caption names none and a save does not offer another's file.
+// The journal keeps it as it came, and says how it stands against the earlier entries.
 void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
     if (!mayDiscardWork()) return;
     auto received = std::make_shared<Image>(image_);
+    auto note = std::make_shared<std::string>();
     exchange(
         kind,
-        [received, chip](PanelLink& link) {
-            return chip ? link.readFromChip(*received) : link.readFromPanel(*received);
+        [received, chip, note, site = exchangeSite(filePath_)](PanelLink& link) {
+            const LinkOutcome outcome =
+                chip ? link.readFromChip(*received) : link.readFromPanel(*received);
+            ExchangeJournal journal(site);
+            std::int64_t id = 0;
+            const bool kept =
+                journal
+                    .keep(chip ? JournalOperation::ReadChip : JournalOperation::ReadPanel, outcome,
+                          outcome.ok() ? received.get() : nullptr, &id)
+                    .ok();
+            if (kept && outcome.ok())
+                *note = journal.relateRead(*received,
+                                           chip ? JournalMemory::Chip : JournalMemory::Panel, id);
+            if (!journal.fault().empty()) *note = journal.fault();
+            return outcome;
         },
-        [this, received, activity = kind.activity](const LinkOutcome& outcome) {
-            if (!outcome.ok()) return;
-            ClearDesktop();
-            image_ = *received;
-            setCaption({});
-            relabelSlots();
-            ClearDesktop();
-            markUnmodified();
-            noteStep(activity.toLower());
+        [this, received, note, activity = kind.activity](const LinkOutcome& outcome) {
+            exchangeNote_ = QString::fromStdString(*note);
+            if (outcome.ok()) takeOverImage(*received, activity.toLower());
         });
 }
 
@@ -183,17 +222,92 @@ void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
 void TR4irevMainForm::writeImage(const ExchangeKind& kind, bool chip) {
     ClearDesktop();
     if (!confirmDeviceWrite(chip)) return;
-    auto sent = std::make_shared<const Image>(image_);
+    sendImage(kind, chip, image_, filePath_, backupBeforeWrite_);
+}
+
+namespace {
+
+// Keeps the port ours from the copy to the end of the write: no other program gets in.
+class HeldLine {
+  public:
+    explicit HeldLine(LinkPort& port) : port_(port) { port_.holdForExchange(); }
+    ~HeldLine() { port_.releaseAfterExchange(); }
+    HeldLine(const HeldLine&) = delete;
+    HeldLine& operator=(const HeldLine&) = delete;
+
+  private:
+    LinkPort& port_;
+};
+
+// Why a write did not start for want of the device's copy.
+struct CopyFailure {
+    bool failed = false;
+    std::string reason;
+};
+
+}  // namespace
+
+void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image& image,
+                                const QString& file, bool copy) {
+    auto sent = std::make_shared<const Image>(image);
+    auto journalNote = std::make_shared<std::string>();
+    auto copyFailure = std::make_shared<CopyFailure>();
     ExchangeKind shown = kind;
     shown.verified = verifyWrites_;
+    const ExchangeSite site = exchangeSite(file);
+    copy = copy && !site.location.off;  // with no journal there is nowhere to keep it
     exchange(
         shown,
-        [sent, chip, verify = verifyWrites_](PanelLink& link) {
-            return chip ? link.writeToChip(*sent, verify) : link.writeToPanel(*sent, verify);
+        [sent, chip, verify = verifyWrites_, copy, site, journalNote,
+         copyFailure](PanelLink& link) {
+            ExchangeJournal journal(site);
+            const JournalOperation written =
+                chip ? JournalOperation::WriteChip : JournalOperation::WritePanel;
+            std::optional<HeldLine> held;
+            try {
+                held.emplace(link.port());
+            } catch (const std::exception& e) {
+                LinkOutcome outcome = LinkOutcome::failed(e.what());
+                outcome.portFault = true;  // the port could not be taken
+                journal.keep(written, outcome, sent.get());
+                *journalNote = journal.fault();
+                return outcome;
+            }
+            if (copy) {
+                Image device;
+                const LinkOutcome read =
+                    chip ? link.readFromChip(device) : link.readFromPanel(device);
+                const JournalStatus stored = journal.keep(
+                    chip ? JournalOperation::BackupChip : JournalOperation::BackupPanel, read,
+                    read.ok() ? &device : nullptr);
+                if (read.status == LinkOutcome::Cancelled) return read;
+                if (!read.ok() || !stored) {
+                    const std::string what = chip ? "микросхемы" : "прибора";
+                    copyFailure->failed = true;
+                    copyFailure->reason =
+                        !read.ok()
+                            ? "Запись не начата: копия " + what + " не прочитана.\n" + read.message
+                            : "Запись не начата: копия " + what +
+                                  " не сохранена в журнале обмена.\n" + stored.message;
+                    return LinkOutcome::failed(copyFailure->reason);
+                }
+            }
+            const LinkOutcome outcome =
+                chip ? link.writeToChip(*sent, verify) : link.writeToPanel(*sent, verify);
+            journal.keep(written, outcome, sent.get());
+            *journalNote = journal.fault();
+            return outcome;
         },
-        [this, sent](const LinkOutcome& outcome) {
+        [this, sent, chip, kind, file, journalNote, copyFailure](const LinkOutcome& outcome) {
+            exchangeNote_ = QString::fromStdString(*journalNote);
             // The device now holds what was sent.
             if (outcome.ok() && image_ == *sent) markUnmodified();
+            if (!copyFailure->failed) return;
+            afterExchange_ = [this, sent, chip, kind, file, reason = copyFailure->reason] {
+                if (dialogs_->confirm(QString::fromStdString(reason) +
+                                      QStringLiteral("\n\nЗаписать без копии?")))
+                    sendImage(kind, chip, *sent, file, false);
+            };
         });
 }
 

@@ -23,6 +23,7 @@
 #include "editors/relay_editor.h"
 #include "image/regions.h"
 #include "mainwindow/access_code_editor.h"
+#include "mainwindow/user_settings.h"
 #include "mainwindow/verify_choice.h"
 
 namespace r4 {
@@ -53,6 +54,8 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
                                  .arg(shownPath(comChoice_.missingAdapter())));
     verifyWrites_ = readVerifyChoice();
     findChild<QAction*>("mnVerify")->setChecked(verifyWrites_);
+    backupBeforeWrite_ = userSettings().value(QStringLiteral("backupBeforeWrite"), true).toBool();
+    findChild<QAction*>("mnBackup")->setChecked(backupBeforeWrite_);
 
     modifiedCheck_ = new QTimer(this);
     modifiedCheck_->setSingleShot(true);

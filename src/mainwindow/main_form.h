@@ -16,6 +16,7 @@
 #include "link/link_outcome.h"
 #include "link/panel_link.h"
 #include "mainwindow/exchange_controller.h"
+#include "mainwindow/exchange_journal.h"
 #include "serial/adapters.h"
 #include "serial/com_port.h"
 
@@ -32,6 +33,8 @@ class QTimer;
 namespace r4 {
 
 class AccessCodeEditor;
+class JournalWindow;
+struct JournalEntry;
 class AccessModuleEditor;
 class ExternalModulesEditor;
 class KeyEditor;
@@ -97,6 +100,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void setAdapterFolders(const AdapterFolders& folders) { adapterFolders_ = folders; }
     // "Проверять запись" is ticked: a write is read back and compared.
     bool verifyWrites() const { return verifyWrites_; }
+    // "Сохранять копию прибора перед записью" is ticked: a write first keeps the device's copy.
+    bool backupBeforeWrite() const { return backupBeforeWrite_; }
 
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
     QMenu* slotPopup() const { return pmSlots_; }
@@ -136,6 +141,15 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // An adapter entry of the "COM-порт" menu: its device path becomes the port.
     void chooseAdapter(const std::string& devicePath);
     void mnVerifyClick();  // "Проверять запись"
+    void backupChoiceClick();  // "Сохранять копию прибора перед записью"
+    // "Журнал обмена…" and its window's actions on the selected entries (main_journal.cpp).
+    void journalClick();
+    void openJournalEntry(const JournalEntry& entry, const Image& image);
+    void compareJournalEntry(const JournalEntry& entry, const Image& image);
+    void compareJournalEntries(const JournalEntry& first, const Image& firstImage,
+                               const JournalEntry& second, const Image& secondImage);
+    void saveJournalEntry(const JournalEntry& entry, const Image& image);
+    void writeJournalEntry(const JournalEntry& entry, const Image& image);
     void ComSelectClick();
     void mmKodDostupaClick();
     void keyAddClick();
@@ -167,6 +181,14 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The transfers of the "Файл настроек" menu, from and to the panel or the chip.
     void readImage(const ExchangeKind& kind, bool chip);
     void writeImage(const ExchangeKind& kind, bool chip);
+    // Sends `image` after the user said yes; with `copy` the device is read and its copy kept
+    // in the journal first, in the same hold of the port. `file` is the journal's file.
+    void sendImage(const ExchangeKind& kind, bool chip, const Image& image, const QString& file,
+                   bool copy);
+    // The workspace takes an image read or taken from the journal: from no file.
+    void takeOverImage(const Image& image, const QString& step);
+    // Where an exchange starting now runs, for the journal; `file` names what it is about.
+    ExchangeSite exchangeSite(const QString& file) const;
 
     // The workspace's saved state (main_work.cpp). The caption names `path`, or no file.
     void setCaption(const QString& path);
@@ -199,6 +221,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QString inputStepName(const QWidget* widget) const;
     // Asks before a write into the panel or the chip; false: nothing is sent.
     bool confirmDeviceWrite(bool chip);
+    // The same for `image`, named as `source` ("запись журнала 12").
+    bool confirmDeviceWrite(bool chip, const Image& image, const QString& source);
     // The port the exchanges use, as the user knows it ("COM1", an adapter's path).
     QString portName() const;
     // "Порт COM3 (/dev/ttyS2)": told after a failure of the port itself.
@@ -241,6 +265,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QAction* adapterSeparator_ = nullptr;
     AdapterFolders adapterFolders_;
     bool verifyWrites_ = false;
+    bool backupBeforeWrite_ = true;
+    JournalWindow* journalWindow_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     // The status bar's lasting text; the menus' hints cover it only while shown.
     QLabel* statusText_ = nullptr;
@@ -249,6 +275,10 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     ExchangeKind exchangeKind_;
     QElapsedTimer exchangeClock_;
     QString exchangePort_;
+    // Added to the status bar's ending: the journal's word on the exchange.
+    QString exchangeNote_;
+    // Runs once the exchange's ending was shown, in place of its message box.
+    std::function<void()> afterExchange_;
     // The file the workspace came from; empty after a read from a device or at start.
     QString filePath_;
     // The image as last loaded, saved, read or written, purged.

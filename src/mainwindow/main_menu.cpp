@@ -107,8 +107,11 @@ std::vector<MenuRow> menuTable() {
                     entry("Прочитать с микросхемы", "mnRead", &Form::mnReadClick),
                     entry("Записать в микросхему", "mnWrite", &Form::mnWriteClick),
                     checkable(entry("Проверять запись", "mnVerify", &Form::mnVerifyClick)),
+                    checkable(entry("Сохранять копию прибора перед записью", "mnBackup",
+                                    &Form::backupChoiceClick)),
                     entry("Сравнить с файлом…", "mnCompareFile", &Form::compareFile),
                     entry("Сравнить с прибором", "mnComparePanel", &Form::comparePanel),
+                    entry("Журнал обмена…", "mnJournal", &Form::journalClick),
                     // Here rather than in a menu of their own: the bar has no room left.
                     withKeys(entry("Отменить", "mnUndo", &Form::undoClick), {QKeySequence::Undo}),
                     withKeys(entry("Повторить", "mnRedo", &Form::redoClick),

@@ -6,6 +6,7 @@
 
 #include "dialogs/system_path.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/user_settings.h"
 #include "mainwindow/verify_choice.h"
 
 namespace r4 {
@@ -68,6 +69,12 @@ void TR4irevMainForm::mnVerifyClick() {
         dialogs_->error(
             QStringLiteral("Ошибка записи\n%1: %2")
                 .arg(QString::fromLatin1(kVerifyChoiceFile), QString::fromStdString(error)));
+}
+
+void TR4irevMainForm::backupChoiceClick() {
+    backupBeforeWrite_ = findChild<QAction*>("mnBackup")->isChecked();
+    QSettings settings = userSettings();
+    settings.setValue(QStringLiteral("backupBeforeWrite"), backupBeforeWrite_);
 }
 
 }  // namespace r4

@@ -14,6 +14,7 @@
 #include "image/settings_file.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menu.h"
+#include "mainwindow/user_settings.h"
 #include "serial/port_names.h"
 
 namespace r4 {
@@ -27,12 +28,6 @@ const QString kNoModules = QStringLiteral(
     "В настройках ни в одном слоте нет модуля: после записи прибор останется без модулей.\n\n");
 const QString kRecentKey = QStringLiteral("recentFiles");
 constexpr int kRecentCount = 8;
-
-// The user's own settings file (the XDG config folder on Linux).
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("r4irev"),
-                     QStringLiteral("r4irev"));
-}
 
 bool fileExists(const QString& path) {
     std::error_code error;
@@ -176,6 +171,10 @@ bool TR4irevMainForm::confirmDeviceWrite(bool chip) {
     const QString source = filePath_.isEmpty() || imageModified()
                                ? kUnsaved
                                : QStringLiteral("настройки ") + QFileInfo(filePath_).fileName();
+    return confirmDeviceWrite(chip, image_, source);
+}
+
+bool TR4irevMainForm::confirmDeviceWrite(bool chip, const Image& image, const QString& source) {
     QString text = chip ? QStringLiteral(
                               "Записать %1 в микросхему через %2? Настройки "
                               "микросхемы будут заменены.")
@@ -183,7 +182,7 @@ bool TR4irevMainForm::confirmDeviceWrite(bool chip) {
                               "Записать %1 в прибор через %2? Настройки прибора "
                               "будут заменены.");
     text = text.arg(source, portName());
-    if (!anyModuleInSlots(image_)) text.prepend(kNoModules);
+    if (!anyModuleInSlots(image)) text.prepend(kNoModules);
     return dialogs_->confirm(text);
 }
 

@@ -58,7 +58,11 @@ class TransfersTest : public QObject {
     }
 
   private slots:
-    void init() { QDir::setCurrent(dir.path()); }
+    // The transfers alone: the journal and the copy before a write are tst_exchange_journal's.
+    void init() {
+        QDir::setCurrent(dir.path());
+        qputenv("R4IREV_JOURNAL", "off");
+    }
     void cleanup() {
         sim.stop();
         QFile::remove(dir.filePath("R4irev.ini"));

@@ -77,6 +77,8 @@ class WorkKeptTest : public QObject {
     void init() {
         QDir::setCurrent(dir.path());
         QSettings(QSettings::IniFormat, QSettings::UserScope, "r4irev", "r4irev").clear();
+        // No copy before the writes here: tst_exchange_journal has it.
+        qputenv("R4IREV_JOURNAL", "off");
     }
     void cleanup() {
         sim.stop();
