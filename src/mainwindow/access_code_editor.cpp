@@ -18,6 +18,7 @@ AccessCodeEditor::AccessCodeEditor(QWidget* parent)
     field_->setObjectName("Ttemp_meKD");
     field_->setInputMask("9999;_");
     field_->setMaxLength(4);
+    field_->setAccessibleName(title());
     field_->setGeometry(8, 16, 81, 45);
     // Large digits, as large as the field shows all four of them whole.
     QFont big = field_->font();
@@ -40,5 +41,7 @@ std::uint16_t AccessCodeEditor::code() const {
     // displayText keeps blank positions as '_', which packAccessCode refuses.
     return packAccessCode(field_->displayText().toStdString());
 }
+
+bool AccessCodeEditor::complete() const { return field_->hasAcceptableInput(); }
 
 }  // namespace r4

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -208,22 +209,25 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<quint16>("committed");
+        QTest::addColumn<QString>("note");
+        const QString incomplete = "Код доступа неполный: записан 0000";
         QTest::newRow("digits kept") << quint16(0x1234) << "1234"
-                                     << "" << quint16(0x1234);
+                                     << "" << quint16(0x1234) << "";
         QTest::newRow("new code") << quint16(0x1234) << "1234"
-                                  << "5678" << quint16(0x5678);
+                                  << "5678" << quint16(0x5678) << "";
         QTest::newRow("blank position") << quint16(0x1234) << "1234"
-                                        << "12" << quint16(0);
+                                        << "12" << quint16(0) << incomplete;
         QTest::newRow("erased memory") << quint16(0xFFFF) << ""
-                                       << "" << quint16(0);
+                                       << "" << quint16(0) << incomplete;
         QTest::newRow("erased, retyped") << quint16(0xFFFF) << ""
-                                         << "0042" << quint16(0x0042);
+                                         << "0042" << quint16(0x0042) << "";
     }
     void accessCodeShownTypedAndCommitted() {
         QFETCH(quint16, stored);
         QFETCH(QString, shown);
         QFETCH(QString, typed);
         QFETCH(quint16, committed);
+        QFETCH(QString, note);
         Form f;
         f.form.image().setWordLE(region::kAccessCode, stored);
         f.trigger("mmKodDostupa");
@@ -238,6 +242,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.image().wordLE(region::kAccessCode), stored);  // not before the clearing
         f.openMenu("mnEEPROM");
         QCOMPARE(f.form.image().wordLE(region::kAccessCode), committed);
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), note);
         QVERIFY(f.form.accessCodeEditor() == nullptr);
         QVERIFY(f.form.findChild<QLineEdit*>("Ttemp_meKD") == nullptr);
     }

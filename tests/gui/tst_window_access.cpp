@@ -1,4 +1,5 @@
 // The window for the eyes and the keyboard: texts that fit, Alt and F-keys, "О программе".
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QStyleOption>
 #include <QtTest>
 
+#include "editors/key_form.h"
 #include "form_fixture.h"
 #include "mainwindow/fitting_font.h"
 
@@ -55,6 +57,80 @@ class WindowAccessTest : public QObject {
         f.form.slotPopup()->hide();
         f.form.miClick(f.find<QAction>("pmМШС2"));
         QCOMPARE(f.form.slotButton(6)->text(), QString("МШС2"));
+    }
+
+    static QString announced(QObject* object, QAccessible::Text text = QAccessible::Name) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        return iface ? iface->text(text) : QStringLiteral("<none>");
+    }
+    // The names a screen reader reads for a menu's entries.
+    static QStringList entryNames(QMenu* menu) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+        QStringList names;
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            if (!(iface->child(i)->role() == QAccessible::Separator))
+                names << iface->child(i)->text(QAccessible::Name);
+        return names;
+    }
+
+    void controlsAreAnnouncedByTheirCaptions() {
+        Form f;
+        f.trigger("mmKodDostupa");
+        QCOMPARE(announced(f.find("Ttemp_meKD")), QString("Код доступа"));
+        QCOMPARE(announced(f.find("MaskEdit1")), QString("Адрес"));
+        QCOMPARE(announced(f.form.keyForm()->findChild<QLineEdit*>("EditBox")),
+                 QString("Код ключа"));
+        QCOMPARE(announced(f.find("ListBox1")), QString("Доступные зоны и разделы"));
+        QCOMPARE(announced(f.find("rgIrvelaNmb")), QString("Номер для СПИ \"VAVI Ирвела\":"));
+        QCOMPARE(announced(f.find("clbKey")), QString("Ключи"));
+        QCOMPARE(announced(f.find("keyFilter")), QString("Найти ключ"));
+        QCOMPARE(announced(f.find("lbZona")), QString("Зоны"));
+        QCOMPARE(announced(f.find("lbRazdel")), QString("Разделы"));
+        // Groups inside the editors by their own titles, not the editor's.
+        QCOMPARE(announced(f.find("gbKeyZone")), QString("Доступные зоны и разделы"));
+        QCOMPARE(announced(f.find("rgFunction")), QString("Пользователь"));
+
+        QMenu* popup = f.form.slotPopup();
+        QCOMPARE(entryNames(popup),
+                 QStringList({"Модуль шлейфов сигнализации (МШС)", "Модуль реле (МР) ",
+                              "Модуль доступа (МД)", "Модуль связи (МС)", "Удалить"}));
+        QStringList lines;
+        for (int n = 1; n <= 8; ++n) lines << QString("МС%1").arg(n);
+        for (QAction* group : popup->actions())
+            if (group->menu() && group->text().startsWith("Модуль связи"))
+                QCOMPARE(entryNames(group->menu()), lines);
+    }
+
+    // A slot button says in words what it holds, as a tooltip and to screen readers.
+    void slotButtonsDescribedInWords_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("free") << ""
+                              << "Слот 6 свободен: правая кнопка — установить модуль";
+        QTest::newRow("loops") << "МШС1"
+                               << "МШС1: модуль шлейфов, шлейфы 1–8";
+        QTest::newRow("loops 3") << "МШС3"
+                                 << "МШС3: модуль шлейфов, шлейфы 17–24";
+        QTest::newRow("relays") << "МР12"
+                                << "МР12: модуль реле";
+        QTest::newRow("access") << "МД2"
+                                << "МД2: модуль доступа";
+        QTest::newRow("line") << "МС8"
+                              << "МС8: модуль связи";
+    }
+    void slotButtonsDescribedInWords() {
+        QFETCH(QString, module);
+        QFETCH(QString, words);
+        Form f;
+        if (!module.isEmpty()) f.placeModule(6, module);
+        QPushButton* button = f.form.slotButton(6);
+        QCOMPARE(button->toolTip(), words);
+        QCOMPARE(announced(button, QAccessible::Description), words);
+        if (!module.isEmpty()) {
+            f.placeModule(6, "Удалить");
+            QCOMPARE(button->toolTip(),
+                     QString("Слот 6 свободен: правая кнопка — установить модуль"));
+        }
     }
 
     void menuBarItemsHaveMnemonics() {
