@@ -37,7 +37,6 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     setCaption({});
     buildLayout();
     buildMenus();
-    buildSlotPopup();
     buildKeyboard();
 
     exchanges_ = new ExchangeController(this);
@@ -188,7 +187,7 @@ void TR4irevMainForm::relabelSlots() {
 void TR4irevMainForm::btnSlotContextPopup(int slot, const QPoint& globalPos) {
     rememberedSlot_ = slot;
     const InstalledModules installed = installedModules();
-    for (QAction* group : pmSlots_->actions())
+    for (QAction* group : slotPopup()->actions())
         if (QMenu* sub = group->menu())
             for (QAction* entry : sub->actions())
                 entry->setEnabled(!installed.has(entry->text().toStdString()));

@@ -102,9 +102,11 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     bool verifyWrites() const { return verifyWrites_; }
 
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
-    QMenu* slotPopup() const { return pmSlots_; }
+    // The slot popup, built the first time it is asked for.
+    QMenu* slotPopup();
     AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
-    TKeyForm* keyForm() const { return keyForm_; }
+    // The "Ввести код" dialog, built the first time it is asked for.
+    TKeyForm* keyForm();
     // Builds every editor not built yet; they are otherwise built the first time one opens.
     void buildAllEditors();
     bool portOpen() const { return exchanges_->portOpen(); }

@@ -90,9 +90,6 @@ void TR4irevMainForm::buildLayout() {
     // The editor panels go below the area's caption, above the options; each is built the
     // first time it opens.
     editorTop_ = std::max(16, area->contentsRect().top() + 2);
-    keyForm_ = new TKeyForm(this);
-    connect(keyForm_, &TKeyForm::codeEntered, this,
-            [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
 
     progress_ = new QProgressBar(client);
     progress_->setObjectName("ProgressBar");
@@ -161,6 +158,15 @@ template RelayEditor* TR4irevMainForm::editor(RelayEditor*&);
 template KeyList* TR4irevMainForm::editor(KeyList*&);
 template KeyEditor* TR4irevMainForm::editor(KeyEditor*&);
 
+TKeyForm* TR4irevMainForm::keyForm() {
+    if (!keyForm_) {
+        keyForm_ = new TKeyForm(this);
+        connect(keyForm_, &TKeyForm::codeEntered, this,
+                [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+    }
+    return keyForm_;
+}
+
 std::vector<EditorPanel*> TR4irevMainForm::editors() const {
     // The clearing commits in this order within a step.
     std::vector<EditorPanel*> built;
@@ -183,6 +189,11 @@ void TR4irevMainForm::buildAllEditors() {
     editor(gbMR_);
     editor(gbKey_);
     editor(gbSKey_);
+}
+
+QMenu* TR4irevMainForm::slotPopup() {
+    if (!pmSlots_) buildSlotPopup();
+    return pmSlots_;
 }
 
 void TR4irevMainForm::buildSlotPopup() {

@@ -260,8 +260,8 @@ void TR4irevMainForm::mmKodDostupaClick() {
 
 void TR4irevMainForm::enterKeyCode() {
     ClearDesktop();
-    keyForm_->reset();
-    dialogs_->showModal(*keyForm_);
+    keyForm()->reset();
+    dialogs_->showModal(*keyForm());
 }
 
 void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::string>& lines) {
