@@ -19,7 +19,8 @@ AccessCodeEditor::AccessCodeEditor(QWidget* parent)
     field_->setInputMask("9999;_");
     field_->setMaxLength(4);
     field_->setAccessibleName(title());
-    field_->setGeometry(8, 16, 81, 45);
+    // Below the panel's caption; 16 where the caption leaves room.
+    field_->setGeometry(8, std::max(16, belowCaption(*this)), 81, 45);
     // Large digits, as large as the field shows all four of them whole.
     QFont big = field_->font();
     big.setPixelSize(fittingPixelSize(*field_, QStringLiteral("0000"), 32));

@@ -65,17 +65,20 @@ void TR4irevMainForm::buildLayout() {
 
     // The slot strip after the options: Tab goes from the open editor to the options, then
     // to the slots. Its face is sized so the widest caption fits a button.
-    const QFont slotFont = fittingFont(font(), QStringLiteral("МШС8"), 39, 20);
     auto* strip = new QGroupBox("Слоты", client);
     slotStrip_ = strip;
     strip->setObjectName("GroupBox10");
     strip->setGeometry(0, 0, 792, 37);
+    // The buttons below the strip's caption, within its frame (37 pixels high).
+    const int buttonTop = std::max(12, belowCaption(*strip));
+    const int buttonHeight = std::min(20, 37 - 1 - buttonTop);
+    const QFont slotFont = fittingFont(font(), QStringLiteral("МШС8"), 39, buttonHeight);
     for (int n = 1; n <= 20; ++n) {
         auto* button = new QPushButton(QString::number(n), strip);
         button->setFont(slotFont);
         button->setObjectName(QStringLiteral("btnSlot%1").arg(n));
         button->setProperty("tag", n);
-        button->setGeometry(4 + 39 * (n - 1), 12, 39, 20);
+        button->setGeometry(4 + 39 * (n - 1), buttonTop, 39, buttonHeight);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QPushButton::clicked, this,
                 [this, button] { guarded([&] { mClick(button->text()); }); });

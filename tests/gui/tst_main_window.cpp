@@ -61,8 +61,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
         QCOMPARE(f.form.slotButton(20)->text(), QString("20"));
-        QCOMPARE(f.form.slotButton(1)->geometry(), QRect(4, 12, 39, 20));
-        QCOMPARE(f.form.slotButton(20)->geometry(), QRect(745, 12, 39, 20));
+        // Below the strip's caption, within its frame.
+        const QRect first = f.form.slotButton(1)->geometry();
+        QCOMPARE(first.x(), 4);
+        QVERIFY(first.y() >= 12 && first.bottom() <= 35 && first.height() >= 18);
+        QCOMPARE(f.form.slotButton(20)->geometry(), first.translated(39 * 19, 0));
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("Параметры"));
         // The caption with its Alt+letter mark.
         QCOMPARE(f.find<QAction>("mExt")->text(), QString("&Внешнние модули"));

@@ -41,6 +41,53 @@ class WindowAccessTest : public QObject {
                      caption);
     }
 
+    // No control sits on a group's caption: no child of a captioned group overlaps the
+    // caption's text, with the access code and every editor open in turn.
+    static QStringList coveredCaptions(QWidget& window) {
+        QStringList covered;
+        for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
+            if (group->title().isEmpty() || !group->isVisibleTo(&window)) continue;
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.lineWidth = 1;
+            option.textAlignment = group->alignment();
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                 QStyle::SC_GroupBoxLabel, group);
+            for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->isWindow() && child->isVisibleTo(&window) &&
+                    child->geometry().intersects(caption))
+                    covered << QString("%1 at y %2 over the caption of %3 \"%4\" (y %5 to %6)")
+                                   .arg(child->objectName())
+                                   .arg(child->y())
+                                   .arg(group->objectName(), group->title())
+                                   .arg(caption.top())
+                                   .arg(caption.bottom());
+        }
+        return covered;
+    }
+    void captionsHaveRoom() {
+        Form f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QStringList covered;
+        f.trigger("mmKodDostupa");
+        covered << coveredCaptions(f.form);
+        f.placeModule(1, "МШС1");
+        f.placeModule(2, "МР1");
+        f.placeModule(3, "МД1");
+        f.placeModule(4, "МС1");
+        for (const char* entry : {"mmiShl1", "mmiRele1", "mmiUD1", "mmiLine1", "mZO", "mExt",
+                                  "mGRZona", "mGRRazdel", "mGRSZona", "N22"}) {
+            f.trigger(entry);
+            QApplication::processEvents();
+            covered << coveredCaptions(f.form);
+        }
+        covered.removeDuplicates();
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join("\n")));
+    }
+
     void f10OpensTheMenuBarAndShiftF10ASlotsPopup() {
         Form f;
         f.form.show();
