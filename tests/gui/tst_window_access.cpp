@@ -143,9 +143,7 @@ class WindowAccessTest : public QObject {
                               "Модуль доступа (МД)", "Модуль связи (МС)", "Удалить"}));
         QStringList lines;
         for (int n = 1; n <= 8; ++n) lines << QString("МС%1").arg(n);
-        for (QAction* group : popup->actions())
-            if (group->menu() && group->text().startsWith("Модуль связи"))
-                QCOMPARE(entryNames(group->menu()), lines);
+        QCOMPARE(entryNames(popup->actions().at(3)->menu()), lines);
     }
 
     // A slot button says in words what it holds, as a tooltip and to screen readers.
