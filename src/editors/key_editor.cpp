@@ -54,6 +54,8 @@ KeyEditor::KeyEditor(Workspace& workspace, QWidget* parent) : EditorPanel(worksp
     ButtonAgain_ = button("ButtonAgain", "Добавить", 16);
     bDelete_ = button("bDelete", "Удалить", 128);
     nextButton_ = button("Button3", "Следующий", 240);
+    // Enter goes back to the list, as "Следующий" does.
+    nextButton_->setDefault(true);
     connect(ButtonAgain_, &QPushButton::clicked, this, [this] { emit addRequested(); });
     connect(bDelete_, &QPushButton::clicked, this, [this] { bDeleteClick(); });
     connect(nextButton_, &QPushButton::clicked, this, [this] { emit listRequested(); });
@@ -65,6 +67,7 @@ KeyEditor::KeyEditor(Workspace& workspace, QWidget* parent) : EditorPanel(worksp
     groupChoices_->setObjectName("ListBox1");
     groupChoices_->setSelectionMode(QAbstractItemView::SingleSelection);
     groupChoices_->setGeometry(8, 22, 174, 390);
+    groupChoices_->setAccessibleName(gbKeyZone_->title());
     connect(groupChoices_, &QListWidget::itemClicked, this, [this] { chooseGroup(); });
     gbKeyZone_->hide();
 

@@ -17,6 +17,7 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     EditBox_ = new QLineEdit(this);
     EditBox_->setObjectName("EditBox");
     EditBox_->setInputMask("999999999999;_");
+    EditBox_->setAccessibleName(QStringLiteral("Код ключа"));
     QFont big = EditBox_->font();
     big.setPointSize(16);
     EditBox_->setFont(big);

@@ -31,6 +31,18 @@ KeyList::KeyList(Workspace& workspace, QWidget* parent) : EditorPanel(workspace,
     connect(btnZona_, &QPushButton::clicked, this, [this] { btnZonaClick(); });
     connect(btnEmpty_, &QPushButton::clicked, this, [this] { btnEmptyClick(); });
 
+    // A search over the lines as shown: "7", "12AB", "зона 003".
+    auto* findLabel = new QLabel("Найти:", this);
+    findLabel->setGeometry(592, 22, 48, 26);
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName("keyFilter");
+    filter_->setGeometry(640, 22, 136, 26);
+    filter_->setClearButtonEnabled(true);
+    filter_->setToolTip(QStringLiteral("Номер, код ключа или зона"));
+    filter_->setAccessibleName(QStringLiteral("Найти ключ"));
+    findLabel->setBuddy(filter_);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+
     // Fixed pitch, so the fields of the lines and the headings over them line up.
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(10);
@@ -40,6 +52,7 @@ KeyList::KeyList(Workspace& workspace, QWidget* parent) : EditorPanel(workspace,
     constexpr int kListTop = 112;
     clbKey_ = new QListWidget(this);
     clbKey_->setObjectName("clbKey");
+    clbKey_->setAccessibleName(title());
     clbKey_->setFont(mono);
     clbKey_->setSelectionMode(QAbstractItemView::SingleSelection);
     clbKey_->setUniformItemSizes(true);
@@ -78,6 +91,18 @@ void KeyList::fill(KeyOrder order) {
     btnEmpty_->setEnabled(order != KeyOrder::Unassigned);
     clbKey_->clear();
     for (int slot : keyListSlots(ws_.image(), order)) AddLine(slot);
+    applyFilter();
+}
+
+void KeyList::applyFilter() {
+    const QStringList words = filter_->text().split(' ', Qt::SkipEmptyParts);
+    for (int row = 0; row < clbKey_->count(); ++row) {
+        QListWidgetItem* line = clbKey_->item(row);
+        bool shown = true;
+        for (const QString& word : words)
+            shown = shown && line->text().contains(word, Qt::CaseInsensitive);
+        line->setHidden(!shown);
+    }
 }
 
 void KeyList::btnNmbClick() { fill(KeyOrder::ByNumber); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -26,6 +27,8 @@ class KeyList : public EditorPanel {
     void clbKeyClick();
 
     QListWidget* list() const { return clbKey_; }
+    // Shows only the lines holding every word of the filter field (number, code, zone...).
+    void applyFilter();
 
   signals:
     void keyChosen(const r4::KeyId& id);
@@ -37,6 +40,7 @@ class KeyList : public EditorPanel {
     QPushButton* btnZona_;
     QPushButton* btnEmpty_;
     QListWidget* clbKey_;
+    QLineEdit* filter_;
 };
 
 }  // namespace r4

@@ -1,6 +1,7 @@
 #include "editors/line_editor.h"
 
 #include <QLabel>
+#include <QRegularExpressionValidator>
 
 #include "image/line_record.h"
 
@@ -20,10 +21,15 @@ LineEditor::LineEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
     addressLabel->setGeometry(136, 24, 80, 18);
     address_ = new QLineEdit(this);
     address_->setObjectName("MaskEdit1");
-    address_->setInputMask("999;_");
+    // One to three digits; checked when the field is left or the editor committed.
+    address_->setMaxLength(3);
+    address_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), address_));
     address_->setText("000");
     address_->setGeometry(136, 44, 56, 24);
-    connect(address_, &QLineEdit::textEdited, this, [this] { correctAddress(); });
+    addressLabel->setBuddy(address_);
+    address_->setAccessibleName(addressLabel->text());
+    connect(address_, &QLineEdit::editingFinished, this, [this] { correctAddress(); });
 
     const char* hints[] = {"Допустимое ", "значение:", "(000-201)"};
     for (int i = 0; i < 3; ++i) {
@@ -33,14 +39,15 @@ LineEditor::LineEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
     hide();
 }
 
-void LineEditor::correctAddress() {
-    // displayText() shows a blank position as '_', which the rule treats as no digit.
-    const QString shown = address_->displayText();
-    const QString valid = QString::fromStdString(validateLineAddress(shown.toStdString()));
-    if (valid == shown) return;
-    const int cursor = address_->cursorPosition();
-    address_->setText(valid);
-    address_->setCursorPosition(cursor);
+bool LineEditor::correctAddress() {
+    const QString typed = address_->text();
+    if (typed.isEmpty()) return false;
+    const QString digits = typed.rightJustified(3, '0');
+    const QString valid = QString::fromStdString(validateLineAddress(digits.toStdString()));
+    if (valid != typed) address_->setText(valid);
+    if (valid != digits)
+        ws_.showNote(QStringLiteral("Адрес %1 недопустим: исправлен на %2").arg(typed, valid));
+    return true;
 }
 
 void LineEditor::open(const QString& name) {
@@ -66,8 +73,11 @@ void LineEditor::commit() {
     const auto index = lineIndexIn(ws_.areaCaption().toStdString());
     if (!index) return;
     LineRecord record = readLineRecord(ws_.image(), *index);
-    // A field left with a blank position keeps the stored address.
-    if (auto address = parseLineAddress(address_->displayText().toStdString()))
+    // An empty field keeps the stored address.
+    if (!correctAddress())
+        ws_.showNote(QStringLiteral("Адрес не введен: оставлен %1")
+                         .arg(QString::fromStdString(formatLineAddress(record.address))));
+    else if (auto address = parseLineAddress(address_->text().toStdString()))
         record.address = *address;
     record.mask = 0;
     for (int m = 1; m <= 8; ++m)

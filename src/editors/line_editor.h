@@ -25,8 +25,9 @@ class LineEditor : public EditorPanel {
     void open(const QString& module) override;
     // Enables the box of each installed loop module; ticks stay.
     void TBoxUpdate(const InstalledModules& installed);
-    // Corrects the address the user typed to one the field accepts.
-    void correctAddress();
+    // Makes the address the user typed (1 to 3 digits) three digits the module accepts; a
+    // changed value is noted in the status bar. False: the field is empty.
+    bool correctAddress();
 
   private:
     std::array<QCheckBox*, 8> tz_{};

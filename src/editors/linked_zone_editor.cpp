@@ -25,6 +25,7 @@ LinkedZoneEditor::LinkedZoneEditor(Workspace& workspace, QWidget* parent)
 
     lbPZona_ = new QListWidget(this);
     lbPZona_->setObjectName("lbPZona");
+    lbPZona_->setAccessibleName(title());
     lbPZona_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbPZona_->setGeometry(8, 24, 140, 406);
     connect(lbPZona_, &QListWidget::itemSelectionChanged, this, [this] { lbPZonaClick(); });

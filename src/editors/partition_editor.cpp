@@ -17,6 +17,7 @@ PartitionEditor::PartitionEditor(Workspace& workspace, QWidget* parent)
 
     lbRazdel_ = new QListWidget(this);
     lbRazdel_->setObjectName("lbRazdel");
+    lbRazdel_->setAccessibleName(QStringLiteral("Разделы"));
     lbRazdel_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbRazdel_->setGeometry(8, 24, 120, 340);
     connect(lbRazdel_, &QListWidget::itemSelectionChanged, this, [this] { lbRazdelClick(); });

@@ -20,6 +20,8 @@ class Workspace {
     // The editor area's caption: the module being edited, or "Параметры".
     virtual QString areaCaption() const = 0;
     virtual Dialogs& dialogs() = 0;
+    // A line in the status bar: what an editor did with the user's input.
+    virtual void showNote(const QString& text) = 0;
 };
 
 // Where a panel's pending edits are written during the workspace clearing. The clearing
@@ -56,6 +58,9 @@ class EditorPanel : public QGroupBox {
     bool isShown() const { return !isHidden(); }
 
   protected:
+    // Enter that no control took presses the panel's default button, if it has one.
+    void keyPressEvent(QKeyEvent* event) override;
+
     Workspace& ws_;
 };
 

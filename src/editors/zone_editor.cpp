@@ -28,6 +28,7 @@ ZoneEditor::ZoneEditor(Workspace& workspace, QWidget* parent) : EditorPanel(work
     const int below = loopsGroup_->geometry().bottom() + 12;
     lbZona_ = new QListWidget(this);
     lbZona_->setObjectName("lbZona");
+    lbZona_->setAccessibleName(title());
     lbZona_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbZona_->setGeometry(8, below, 120, 440 - below);
     connect(lbZona_, &QListWidget::itemSelectionChanged, this, [this] { lbZonaClick(); });

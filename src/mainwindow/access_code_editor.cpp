@@ -18,7 +18,9 @@ AccessCodeEditor::AccessCodeEditor(QWidget* parent)
     field_->setObjectName("Ttemp_meKD");
     field_->setInputMask("9999;_");
     field_->setMaxLength(4);
-    field_->setGeometry(8, 16, 81, 45);
+    field_->setAccessibleName(title());
+    // Below the panel's caption; 16 where the caption leaves room.
+    field_->setGeometry(8, std::max(16, belowCaption(*this)), 81, 45);
     // Large digits, as large as the field shows all four of them whole.
     QFont big = field_->font();
     big.setPixelSize(fittingPixelSize(*field_, QStringLiteral("0000"), 32));
@@ -40,5 +42,7 @@ std::uint16_t AccessCodeEditor::code() const {
     // displayText keeps blank positions as '_', which packAccessCode refuses.
     return packAccessCode(field_->displayText().toStdString());
 }
+
+bool AccessCodeEditor::complete() const { return field_->hasAcceptableInput(); }
 
 }  // namespace r4

@@ -17,6 +17,8 @@ class AccessCodeEditor : public QGroupBox {
     void setCode(std::uint16_t word);
     // The typed code packed one digit a nibble; 0 when a position is blank.
     std::uint16_t code() const;
+    // All four positions hold a digit.
+    bool complete() const;
 
   private:
     QLineEdit* field_;  // the four-digit code

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QGroupBox;
 class QLineEdit;
 
 namespace r4 {
@@ -16,5 +17,9 @@ int fittingPixelSize(const QLineEdit& edit, const QString& text, int largest);
 
 // The width `edit` leaves its text: its contents less frame, margins and cursor.
 int textAreaWidth(const QLineEdit& edit);
+
+// The first row below `group`'s caption in the application's style: where its controls
+// may start without covering the caption.
+int belowCaption(const QGroupBox& group);
 
 }  // namespace r4

@@ -23,6 +23,8 @@
 #include "editors/relay_editor.h"
 #include "image/regions.h"
 #include "mainwindow/access_code_editor.h"
+#include "mainwindow/accessible_group.h"
+#include "mainwindow/slot_words.h"
 #include "mainwindow/user_settings.h"
 #include "mainwindow/verify_choice.h"
 
@@ -32,10 +34,10 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
     : QMainWindow(parent), dialogs_(std::move(dialogs)) {
     if (!dialogs_) dialogs_ = std::make_unique<QtDialogs>(this);
     setObjectName("R4irevMainForm");
+    announceGroupsByTitle();
     setCaption({});
     buildLayout();
     buildMenus();
-    buildSlotPopup();
     buildKeyboard();
 
     exchanges_ = new ExchangeController(this);
@@ -73,8 +75,6 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
 // The exchange's thread ends before the workspace it reports to goes away.
 TR4irevMainForm::~TR4irevMainForm() { delete exchanges_; }
 
-void TR4irevMainForm::addEditor(EditorPanel* editor) { editors_.push_back(editor); }
-
 void TR4irevMainForm::guarded(const std::function<void()>& action) {
     try {
         action();
@@ -95,10 +95,12 @@ InstalledModules TR4irevMainForm::installedModules() const {
 
 QString TR4irevMainForm::areaCaption() const { return gbParameter_->title(); }
 
+void TR4irevMainForm::showNote(const QString& text) { statusText_->setText(text); }
+
 void TR4irevMainForm::ClearDesktop() {
     // What is committed here is a step of its own, named for the editor it came from.
     QString editorStep = accessCodeEditor_ ? QStringLiteral("код доступа") : QString();
-    for (const EditorPanel* e : editors_)
+    for (const EditorPanel* e : editors())
         if (e->isShown() && !e->title().isEmpty())
             editorStep = QStringLiteral("правка «%1»").arg(e->title());
 
@@ -107,25 +109,27 @@ void TR4irevMainForm::ClearDesktop() {
     cbDisableAC_->setChecked(image_.bit(region::kOptions, 2));
 
     auto commitAt = [this](CommitStep step) {
-        for (EditorPanel* e : editors_)
+        for (EditorPanel* e : editors())
             if (e->commitStep() == step && e->isShown()) e->commit();
     };
     commitAt(CommitStep::Line);
     commitAt(CommitStep::Sounder);
     commitAt(CommitStep::KeyRole);
     if (accessCodeEditor_) {
+        if (!accessCodeEditor_->complete())
+            showNote(QStringLiteral("Код доступа неполный: записан 0000"));
         image_.setWordLE(region::kAccessCode, accessCodeEditor_->code());
         delete accessCodeEditor_;
         accessCodeEditor_ = nullptr;
     }
     commitAt(CommitStep::Panels);
 
-    for (EditorPanel* e : editors_)
+    for (EditorPanel* e : editors())
         if (e->commitStep() != CommitStep::LinkedZone) e->hide();
     gbParameter_->setTitle(kAreaCaption);
 
     commitAt(CommitStep::LinkedZone);
-    for (EditorPanel* e : editors_) e->hide();
+    for (EditorPanel* e : editors()) e->hide();
 
     ClearSheet();
     if (!editorStep.isEmpty()) noteStep(editorStep);
@@ -145,31 +149,37 @@ void TR4irevMainForm::Parameter(const QString& name) {
     for (QPushButton* b : slotButtons_)
         if (b->text() == name) b->setFocus();
     // Editors open by substring: "МШС" loops, "МР" relays, "МД" access modules, "МС" lines.
-    const std::pair<QString, EditorPanel*> editors[] = {
-        {QStringLiteral("МШС"), gbMShl_},
-        {QStringLiteral("МР"), gbMR_},
-        {QStringLiteral("МД"), gbUD_},
-        {QStringLiteral("МС"), gbLine_},
-    };
-    for (const auto& [kind, editor] : editors)
-        if (name.contains(kind)) editor->open(name);
+    if (name.contains(QStringLiteral("МШС"))) editor(gbMShl_)->open(name);
+    if (name.contains(QStringLiteral("МР"))) editor(gbMR_)->open(name);
+    if (name.contains(QStringLiteral("МД"))) editor(gbUD_)->open(name);
+    if (name.contains(QStringLiteral("МС"))) editor(gbLine_)->open(name);
 }
 
 void TR4irevMainForm::mClick(const QString& caption) { Parameter(caption); }
 
-void TR4irevMainForm::ViewMShl(const QString& name) { gbMShl_->open(name); }
+void TR4irevMainForm::ViewMShl(const QString& name) { editor(gbMShl_)->open(name); }
 
-void TR4irevMainForm::ViewMRele(const QString& name) { gbMR_->open(name); }
+void TR4irevMainForm::ViewMRele(const QString& name) { editor(gbMR_)->open(name); }
 
 void TR4irevMainForm::ViewKeyParameter(const KeyId& id) {
     ClearDesktop();
-    gbSKey_->ViewKeyParameter(id);
+    editor(gbSKey_)->ViewKeyParameter(id);
 }
 
 void TR4irevMainForm::bntSlotsUpdate() {
     for (int n = 1; n <= 20; ++n)
         if (auto caption = slotTableCaption(image_, n))
             slotButtons_[n - 1]->setText(QString::fromStdString(*caption));
+    describeSlots();
+}
+
+void TR4irevMainForm::describeSlots() {
+    for (int n = 1; n <= 20; ++n) {
+        QPushButton* button = slotButtons_[n - 1];
+        const QString words = slotDescription(n, button->text());
+        button->setToolTip(words);
+        button->setAccessibleDescription(words);
+    }
 }
 
 void TR4irevMainForm::relabelSlots() {
@@ -180,7 +190,7 @@ void TR4irevMainForm::relabelSlots() {
 void TR4irevMainForm::btnSlotContextPopup(int slot, const QPoint& globalPos) {
     rememberedSlot_ = slot;
     const InstalledModules installed = installedModules();
-    for (QAction* group : pmSlots_->actions())
+    for (QAction* group : slotPopup()->actions())
         if (QMenu* sub = group->menu())
             for (QAction* entry : sub->actions())
                 entry->setEnabled(!installed.has(entry->text().toStdString()));
@@ -207,7 +217,8 @@ void TR4irevMainForm::miClick(QAction* entry) {
         ClearDesktop();
         button->setText(QString::number(s));
     }
-    for (EditorPanel* e : editors_) e->slotsChanged();
+    describeSlots();
+    for (EditorPanel* e : editors()) e->slotsChanged();
     noteStep(remove ? QStringLiteral("удаление модуля из слота %1").arg(s)
                     : QStringLiteral("%1 в слоте %2").arg(entry->text()).arg(s));
     refreshModified();

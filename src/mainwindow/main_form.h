@@ -69,6 +69,7 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     InstalledModules installedModules() const override;
     QString areaCaption() const override;
     Dialogs& dialogs() override { return *dialogs_; }
+    void showNote(const QString& text) override;
 
     // Commit the visible editor, hide every panel, purge absent modules.
     void ClearDesktop();
@@ -85,6 +86,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void bntSlotsUpdate();
     // Every slot button shows its number, then the modules of the slot table.
     void relabelSlots();
+    // Each slot button's tooltip and accessible description say what it shows, in words.
+    void describeSlots();
     void btnSlotContextPopup(int slot, const QPoint& globalPos);
     void miClick(QAction* entry);
     // Clears the workspace, then shows the key `id` in the key editor, adding it if new.
@@ -104,9 +107,13 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     bool backupBeforeWrite() const { return backupBeforeWrite_; }
 
     QPushButton* slotButton(int slot) const { return slotButtons_[slot - 1]; }
-    QMenu* slotPopup() const { return pmSlots_; }
+    // The slot popup, built the first time it is asked for.
+    QMenu* slotPopup();
     AccessCodeEditor* accessCodeEditor() const { return accessCodeEditor_; }
-    TKeyForm* keyForm() const { return keyForm_; }
+    // The "Ввести код" dialog, built the first time it is asked for.
+    TKeyForm* keyForm();
+    // Builds every editor not built yet; they are otherwise built the first time one opens.
+    void buildAllEditors();
     bool portOpen() const { return exchanges_->portOpen(); }
     // The exchanges with the panel, run off this thread.
     ExchangeController& exchanges() const { return *exchanges_; }
@@ -234,7 +241,12 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     void buildMenus();
     void buildSlotPopup();
     void buildKeyboard();
-    void addEditor(EditorPanel* editor);
+    // The editor kept in `built`, built and placed in the editor area the first time it is
+    // asked for: the window starts without them.
+    template <class T>
+    T* editor(T*& built);
+    // The editors built so far, in the order the clearing commits them.
+    std::vector<EditorPanel*> editors() const;
     // Runs a user action; an exception ends the action and its text is shown.
     void guarded(const std::function<void()>& action);
     void showComChoice();
@@ -291,7 +303,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     bool closeAfterExchange_ = false;
     QWidget* slotStrip_ = nullptr;
 
-    std::vector<EditorPanel*> editors_;
+    // The editor panels' top edge: below the area's caption.
+    int editorTop_ = 0;
     ExternalModulesEditor* gbExt_ = nullptr;
     ZoneEditor* gbZona_ = nullptr;
     PartitionEditor* gbRazdel_ = nullptr;

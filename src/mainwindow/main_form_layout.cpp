@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <algorithm>
+#include <type_traits>
 
 #include "editors/access_module_editor.h"
 #include "editors/external_modules_editor.h"
@@ -64,17 +65,20 @@ void TR4irevMainForm::buildLayout() {
 
     // The slot strip after the options: Tab goes from the open editor to the options, then
     // to the slots. Its face is sized so the widest caption fits a button.
-    const QFont slotFont = fittingFont(font(), QStringLiteral("МШС8"), 39, 20);
     auto* strip = new QGroupBox("Слоты", client);
     slotStrip_ = strip;
     strip->setObjectName("GroupBox10");
     strip->setGeometry(0, 0, 792, 37);
+    // The buttons below the strip's caption, within its frame (37 pixels high).
+    const int buttonTop = std::max(12, belowCaption(*strip));
+    const int buttonHeight = std::min(20, 37 - 1 - buttonTop);
+    const QFont slotFont = fittingFont(font(), QStringLiteral("МШС8"), 39, buttonHeight);
     for (int n = 1; n <= 20; ++n) {
         auto* button = new QPushButton(QString::number(n), strip);
         button->setFont(slotFont);
         button->setObjectName(QStringLiteral("btnSlot%1").arg(n));
         button->setProperty("tag", n);
-        button->setGeometry(4 + 39 * (n - 1), 12, 39, 20);
+        button->setGeometry(4 + 39 * (n - 1), buttonTop, 39, buttonHeight);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QPushButton::clicked, this,
                 [this, button] { guarded([&] { mClick(button->text()); }); });
@@ -84,52 +88,11 @@ void TR4irevMainForm::buildLayout() {
                 });
         slotButtons_[n - 1] = button;
     }
+    describeSlots();
 
-    // The editor panels, all in the editor area, hidden until opened.
-    // Below the area's caption, above the options.
-    const int top = std::max(16, area->contentsRect().top() + 2);
-    const QRect full(4, top, 784, 466 - top);
-    gbExt_ = new ExternalModulesEditor(*this, area);
-    gbExt_->setGeometry(8, top, 320, 130);
-    gbZona_ = new ZoneEditor(*this, area);
-    gbZona_->setGeometry(full);
-    gbRazdel_ = new PartitionEditor(*this, area);
-    gbRazdel_->setGeometry(full);
-    gbSS_ = new LinkedZoneEditor(*this, area);
-    gbSS_->setGeometry(full);
-    gbLine_ = new LineEditor(*this, area);
-    gbLine_->setGeometry(8, top, 260, 224);
-    gbZO_ = new SounderEditor(*this, area);
-    gbZO_->setGeometry(full);
-    gbUD_ = new AccessModuleEditor(*this, area);
-    gbUD_->move(4, top);
-    gbMShl_ = new LoopEditor(*this, area);
-    gbMShl_->setGeometry(full);
-    gbMR_ = new RelayEditor(*this, area);
-    gbMR_->setGeometry(full);
-    gbKey_ = new KeyList(*this, area);
-    gbKey_->setGeometry(full);
-    gbSKey_ = new KeyEditor(*this, area);
-    gbSKey_->setGeometry(full);
-    // The clearing commits in this order within a step.
-    for (EditorPanel* e :
-         std::initializer_list<EditorPanel*>{gbExt_, gbZona_, gbRazdel_, gbSS_, gbLine_, gbZO_,
-                                             gbUD_, gbMShl_, gbMR_, gbKey_, gbSKey_})
-        addEditor(e);
-
-    connect(gbZona_, &ZoneEditor::reopenRequested, this,
-            [this] { guarded([this] { openEditor(gbZona_); }); });
-    connect(gbRazdel_, &PartitionEditor::reopenRequested, this,
-            [this] { guarded([this] { openEditor(gbRazdel_); }); });
-    connect(gbKey_, &KeyList::keyChosen, this,
-            [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
-    connect(gbSKey_, &KeyEditor::addRequested, this,
-            [this] { guarded([this] { keyAddClick(); }); });
-    connect(gbSKey_, &KeyEditor::listRequested, this,
-            [this] { guarded([this] { openEditor(gbKey_); }); });
-    keyForm_ = new TKeyForm(this);
-    connect(keyForm_, &TKeyForm::codeEntered, this,
-            [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+    // The editor panels go below the area's caption, above the options; each is built the
+    // first time it opens.
+    editorTop_ = std::max(16, area->contentsRect().top() + 2);
 
     progress_ = new QProgressBar(client);
     progress_->setObjectName("ProgressBar");
@@ -156,9 +119,90 @@ void TR4irevMainForm::buildLayout() {
     statusBar()->addWidget(statusText_, 1);
 }
 
+template <class T>
+T* TR4irevMainForm::editor(T*& built) {
+    if (built) return built;
+    auto* e = new T(*this, gbParameter_);
+    built = e;
+    const int top = editorTop_;
+    const QRect full(4, top, 784, 466 - top);
+    if constexpr (std::is_same_v<T, ExternalModulesEditor>)
+        e->setGeometry(8, top, 320, 130);
+    else if constexpr (std::is_same_v<T, LineEditor>)
+        e->setGeometry(8, top, 260, 224);
+    else if constexpr (std::is_same_v<T, AccessModuleEditor>)
+        e->move(4, top);
+    else
+        e->setGeometry(full);
+
+    if constexpr (std::is_same_v<T, ZoneEditor> || std::is_same_v<T, PartitionEditor>)
+        connect(e, &T::reopenRequested, this, [this, e] { guarded([&] { openEditor(e); }); });
+    if constexpr (std::is_same_v<T, KeyList>)
+        connect(e, &KeyList::keyChosen, this,
+                [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+    if constexpr (std::is_same_v<T, KeyEditor>) {
+        connect(e, &KeyEditor::addRequested, this, [this] { guarded([this] { keyAddClick(); }); });
+        connect(e, &KeyEditor::listRequested, this,
+                [this] { guarded([this] { openEditor(editor(gbKey_)); }); });
+    }
+    e->hide();
+    return e;
+}
+
+template ExternalModulesEditor* TR4irevMainForm::editor(ExternalModulesEditor*&);
+template ZoneEditor* TR4irevMainForm::editor(ZoneEditor*&);
+template PartitionEditor* TR4irevMainForm::editor(PartitionEditor*&);
+template LinkedZoneEditor* TR4irevMainForm::editor(LinkedZoneEditor*&);
+template LineEditor* TR4irevMainForm::editor(LineEditor*&);
+template SounderEditor* TR4irevMainForm::editor(SounderEditor*&);
+template AccessModuleEditor* TR4irevMainForm::editor(AccessModuleEditor*&);
+template LoopEditor* TR4irevMainForm::editor(LoopEditor*&);
+template RelayEditor* TR4irevMainForm::editor(RelayEditor*&);
+template KeyList* TR4irevMainForm::editor(KeyList*&);
+template KeyEditor* TR4irevMainForm::editor(KeyEditor*&);
+
+TKeyForm* TR4irevMainForm::keyForm() {
+    if (!keyForm_) {
+        keyForm_ = new TKeyForm(this);
+        connect(keyForm_, &TKeyForm::codeEntered, this,
+                [this](const KeyId& id) { guarded([&] { ViewKeyParameter(id); }); });
+    }
+    return keyForm_;
+}
+
+std::vector<EditorPanel*> TR4irevMainForm::editors() const {
+    // The clearing commits in this order within a step.
+    std::vector<EditorPanel*> built;
+    for (EditorPanel* e :
+         std::initializer_list<EditorPanel*>{gbExt_, gbZona_, gbRazdel_, gbSS_, gbLine_, gbZO_,
+                                             gbUD_, gbMShl_, gbMR_, gbKey_, gbSKey_})
+        if (e) built.push_back(e);
+    return built;
+}
+
+void TR4irevMainForm::buildAllEditors() {
+    editor(gbExt_);
+    editor(gbZona_);
+    editor(gbRazdel_);
+    editor(gbSS_);
+    editor(gbLine_);
+    editor(gbZO_);
+    editor(gbUD_);
+    editor(gbMShl_);
+    editor(gbMR_);
+    editor(gbKey_);
+    editor(gbSKey_);
+}
+
+QMenu* TR4irevMainForm::slotPopup() {
+    if (!pmSlots_) buildSlotPopup();
+    return pmSlots_;
+}
+
 void TR4irevMainForm::buildSlotPopup() {
     pmSlots_ = new QMenu(this);
     pmSlots_->setObjectName("pmSlots");
+    pmSlots_->setAccessibleName(QStringLiteral("Модуль в слоте"));
     struct Group {
         const char* caption;
         ModuleType type;
@@ -171,6 +215,7 @@ void TR4irevMainForm::buildSlotPopup() {
     };
     for (const Group& g : groups) {
         QMenu* sub = pmSlots_->addMenu(QString::fromUtf8(g.caption));
+        sub->setAccessibleName(sub->title().trimmed());
         for (const Module& m : allModules())
             if (m.type == g.type) {
                 const QString name = QString::fromStdString(m.name());

@@ -79,7 +79,9 @@ void addModuleEntries(std::vector<MenuRow>& rows, ModuleType type, const QString
 
 std::vector<MenuRow> menuTable() {
     // Clears the workspace, then opens the editor the form holds in `editor`.
-    auto opens = [](auto Form::*editor) { return [editor](Form& f) { f.openEditor(f.*editor); }; };
+    auto opens = [](auto Form::*editor) {
+        return [editor](Form& f) { f.openEditor(f.editor(f.*editor)); };
+    };
 
     std::vector<MenuRow> rows = {
         barEntry("Код доступа", "mmKodDostupa", &Form::mmKodDostupaClick,
@@ -129,7 +131,8 @@ std::vector<MenuRow> menuTable() {
         // An external access module is chosen on the external modules panel, not in a slot.
         rows.push_back(entry(
             caption, QStringLiteral("mmiUDV%1").arg(n), [caption](Form& f) { f.mClick(caption); },
-            [n](const Form& f) { return f.gbExt_->mdvTicked(n); }));
+            // Unticked until the external modules panel is first opened, as at start.
+            [n](const Form& f) { return f.gbExt_ && f.gbExt_->mdvTicked(n); }));
     }
     rows.push_back(menu("МС", "MLine"));
     addModuleEntries(rows, ModuleType::Line, "mmiLine");
@@ -142,7 +145,12 @@ std::vector<MenuRow> menuTable() {
                     entry("Разделы", "mGRRazdel", opens(&Form::gbRazdel_)),
                     entry("Связанные зоны", "mGRSZona", opens(&Form::gbSS_)),
                     menu("Ключи", "mKeys"),
-                    entry("Добавить", "keyAdd", &Form::keyAddClick),
+                    // The key editor is built before the exchange, which shows it waiting.
+                    entry("Добавить", "keyAdd",
+                          [](Form& f) {
+                              f.editor(f.gbSKey_);
+                              f.keyAddClick();
+                          }),
                     entry("Редактировать", "N22", opens(&Form::gbKey_)),
                     entry("Переписать из пульта ввода", "N16", &Form::copyKeysFromKeypad),
                     entry("Ввести код", "N1", &Form::enterKeyCode),
@@ -255,8 +263,8 @@ void TR4irevMainForm::mmKodDostupaClick() {
 
 void TR4irevMainForm::enterKeyCode() {
     ClearDesktop();
-    keyForm_->reset();
-    dialogs_->showModal(*keyForm_);
+    keyForm()->reset();
+    dialogs_->showModal(*keyForm());
 }
 
 void TR4irevMainForm::writeText(const char* fileName, const std::vector<std::string>& lines) {
@@ -289,7 +297,7 @@ void TR4irevMainForm::mArjClick() {
             return QStringLiteral("%1 не установлен ни в один слот").arg(module);
         guarded([&] {
             Parameter(module);
-            gbMShl_->showLoop(loop);
+            editor(gbMShl_)->showLoop(loop);
         });
         raise();
         activateWindow();

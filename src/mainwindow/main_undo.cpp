@@ -24,7 +24,7 @@ QString TR4irevMainForm::inputStepName(const QWidget* widget) const {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         control = button->text().remove('&');
     QString editor;
-    for (const EditorPanel* e : editors_)
+    for (const EditorPanel* e : editors())
         if (e->isShown()) editor = e->title();
     if (editor.isEmpty()) return control.isEmpty() ? QStringLiteral("изменение настроек") : control;
     return control.isEmpty() ? QStringLiteral("правка «%1»").arg(editor)
@@ -57,7 +57,7 @@ void TR4irevMainForm::redoClick() {
 void TR4irevMainForm::restoreStep(const Image& image) {
     image_ = image;
     relabelSlots();
-    for (EditorPanel* e : editors_) e->slotsChanged();
+    for (EditorPanel* e : editors()) e->slotsChanged();
     ClearDesktop();
     history_.reset(image_);
     refreshModified();

@@ -81,7 +81,7 @@ bool TR4irevMainForm::eventFilter(QObject* watched, QEvent* event) {
 bool TR4irevMainForm::mayDiscardWork() {
     // The open editor's pending values count; with none open, the image stays as it is.
     bool editorOpen = accessCodeEditor_ != nullptr;
-    for (const EditorPanel* e : editors_) editorOpen = editorOpen || e->isShown();
+    for (const EditorPanel* e : editors()) editorOpen = editorOpen || e->isShown();
     if (editorOpen) ClearDesktop();
     if (!imageModified()) return true;
     switch (dialogs_->question(kAskSave)) {
@@ -96,7 +96,7 @@ bool TR4irevMainForm::mayDiscardWork() {
 }
 
 bool TR4irevMainForm::saveAs() {
-    for (EditorPanel* e : editors_)
+    for (EditorPanel* e : editors())
         if (e->isShown()) e->commitBeforeSave();
     const QString path = dialogs_->saveFileName(caption(), kSettingsFilter, "k4");
     if (path.isEmpty()) return false;
@@ -125,7 +125,7 @@ void TR4irevMainForm::saveCurrentClick() {
         saveAs();
         return;
     }
-    for (EditorPanel* e : editors_)
+    for (EditorPanel* e : editors())
         if (e->isShown()) e->commitBeforeSave();
     saveTo(filePath_);
 }

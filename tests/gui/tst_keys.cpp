@@ -115,6 +115,61 @@ class KeysTest : public QObject {
         QCOMPARE(f.find<QPushButton>("btnEmpty")->text(), QString("Неиспользованные"));
     }
 
+    // The search hides lines without every typed word; the lines themselves stay as they are.
+    void filterShowsMatchingLinesOnly_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QString k5 = "Ключ 005 - 12AB090A0B0C   зона  003       004";
+        const QString k8 = "Ключ 008 - 000000000001                   001";
+        const QString k13 = "Ключ 013 - 000000000003  раздел 002       001";
+        QTest::newRow("nothing") << "" << QStringList({k5, k8, k13});
+        QTest::newRow("number") << "008" << QStringList({k8});
+        QTest::newRow("code, any case") << "12ab" << QStringList({k5});
+        QTest::newRow("zone") << "зона 003" << QStringList({k5});
+        QTest::newRow("partition") << "раздел" << QStringList({k13});
+        QTest::newRow("none") << "FFFF" << QStringList();
+    }
+    void filterShowsMatchingLinesOnly() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        Keys f;
+        f.putKey(4, {0x0C, 0x0B, 0x0A, 0x09, 0xAB, 0x12}, 2, 3);
+        f.putKey(7, {0x01}, r4::kGroupNone, 0);
+        f.putKey(12, {0x03}, 65, 0);
+        f.giveAllGroupsLoops();
+        f.trigger("N22");
+        auto visible = [&f] {
+            QStringList texts;
+            for (int row = 0; row < f.list()->count(); ++row)
+                if (!f.list()->item(row)->isHidden()) texts << f.list()->item(row)->text();
+            return texts;
+        };
+        f.find<QLineEdit>("keyFilter")->setText(typed);
+        QCOMPARE(visible(), shown);
+        QCOMPARE(f.list()->count(), 3);
+        // Another order keeps the search.
+        f.click("btnZona");
+        QStringList assigned = shown;
+        assigned.removeIf([](const QString& line) { return line.startsWith("Ключ 008"); });
+        QCOMPARE(visible(), assigned);
+        f.find<QLineEdit>("keyFilter")->clear();
+        QCOMPARE(visible().size(), 2);
+    }
+
+    // Enter in the key editor presses its default button, "Следующий": back to the list.
+    void enterGoesBackToTheList() {
+        Keys f;
+        f.giveAllGroupsLoops();
+        f.putKey(4, {0x05}, 2, 3);
+        f.openRow(0);
+        QVERIFY(!f.editor()->isHidden());
+        QVERIFY(f.find<QPushButton>("Button3")->isDefault());
+        f.role(1)->setFocus();
+        QTest::keyClick(f.role(1), Qt::Key_Return);
+        QVERIFY(f.editor()->isHidden());
+        QVERIFY(!f.find<QGroupBox>("gbKey")->isHidden());
+    }
+
     void clickingALineShowsTheStoredKey() {
         Keys f;
         f.giveAllGroupsLoops();

@@ -27,7 +27,7 @@ class LineEditorTest : public QObject {
     static void type(Form& f, const QString& keys) {
         QLineEdit* edit = field(f);
         edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Home);
+        edit->selectAll();
         QTest::keyClicks(edit, keys);
     }
 
@@ -93,42 +93,73 @@ class LineEditorTest : public QObject {
         for (int m = 3; m <= 8; ++m) QVERIFY(tz(f, m)->isEnabled());
     }
 
-    void addressIsCorrectedAsTyped_data() {
-        QTest::addColumn<QString>("keys");
+    // The field takes 1 to 3 digits as typed; leaving it (here: Enter) or the clearing makes
+    // them an address the module accepts and says so when the value changed.
+    void addressCheckedWhenLeftAndStored_data() {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("250") << "25"
-                             << "254";
-        QTest::newRow("240") << "24"
-                             << "241";
-        QTest::newRow("202") << "202"
-                             << "000";
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("one digit") << "5"
+                                   << "005" << 5 << "";
+        QTest::newRow("two digits") << "05"
+                                    << "005" << 5 << "";
         QTest::newRow("201") << "201"
-                             << "201";
-        QTest::newRow("199") << "199"
-                             << "199";
+                             << "201" << 201 << "";
         QTest::newRow("255") << "255"
-                             << "255";
+                             << "255" << 255 << "";
+        QTest::newRow("250") << "250"
+                             << "254" << 254 << "Адрес 250 недопустим: исправлен на 254";
+        QTest::newRow("240") << "240"
+                             << "241" << 241 << "Адрес 240 недопустим: исправлен на 241";
+        QTest::newRow("202") << "202"
+                             << "000" << 0 << "Адрес 202 недопустим: исправлен на 000";
+        QTest::newRow("35") << "35"
+                            << "035" << 35 << "";
+        QTest::newRow("355") << "355"
+                             << "254" << 254 << "Адрес 355 недопустим: исправлен на 254";
+        QTest::newRow("empty") << ""
+                               << "" << 42 << "Адрес не введен: оставлен 042";
     }
-    void addressIsCorrectedAsTyped() {
-        QFETCH(QString, keys);
+    void addressCheckedWhenLeftAndStored() {
+        QFETCH(QString, typed);
         QFETCH(QString, shown);
-        Form f;
-        fitModules(f);
-        f.trigger("mmiLine2");
-        field(f)->setText("200");
-        type(f, keys);
-        QCOMPARE(field(f)->displayText(), shown);
+        QFETCH(int, stored);
+        QFETCH(QString, note);
+        for (const bool leave : {true, false}) {
+            Form f;
+            fitModules(f);
+            r4::writeLineRecord(f.form.image(), 1, {0x01, 42});
+            f.trigger("mmiLine2");
+            QLineEdit* edit = field(f);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed);  // nothing is changed while typing
+            if (leave && !typed.isEmpty()) {
+                QTest::keyClick(edit, Qt::Key_Return);
+                QCOMPARE(edit->text(), shown);
+            }
+            f.trigger("mExt");
+            QCOMPARE(r4::readLineRecord(f.form.image(), 1),
+                     (LineRecord{0x01, std::uint8_t(stored)}));
+            QCOMPARE(f.find<QLabel>("StatusText")->text(), note);
+        }
     }
 
-    void pastedAddressIsCorrected() {
+    void onlyDigitsAreTaken() {
         Form f;
         fitModules(f);
         f.trigger("mmiLine2");
         QLineEdit* edit = field(f);
-        QApplication::clipboard()->setText("355");
         edit->selectAll();
+        QApplication::clipboard()->setText("1a");
         edit->paste();
-        QCOMPARE(edit->displayText(), QString("254"));
+        QCOMPARE(edit->text(), QString("000"));
+        edit->selectAll();
+        QTest::keyClicks(edit, "7x1239");
+        QCOMPARE(edit->text(), QString("712"));
     }
 
     void storedAtTheNextClearing() {
@@ -142,21 +173,6 @@ class LineEditorTest : public QObject {
         f.trigger("mExt");
         QCOMPARE(r4::readLineRecord(f.form.image(), 1), (LineRecord{0x05, 123}));
         QVERIFY(f.find<QGroupBox>("gbLine")->isHidden());
-    }
-
-    void blankPositionKeepsTheStoredAddress() {
-        Form f;
-        fitModules(f);
-        r4::writeLineRecord(f.form.image(), 1, {0x01, 42});
-        f.trigger("mmiLine2");
-        QLineEdit* edit = field(f);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_End);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->displayText(), QString("04_"));
-        QTest::mouseClick(tz(f, 3), Qt::LeftButton);
-        f.trigger("mExt");
-        QCOMPARE(r4::readLineRecord(f.form.image(), 1), (LineRecord{0x05, 42}));
     }
 
     void slotChangeEnablesBoxesByPresence() {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -60,8 +61,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
         QCOMPARE(f.form.slotButton(20)->text(), QString("20"));
-        QCOMPARE(f.form.slotButton(1)->geometry(), QRect(4, 12, 39, 20));
-        QCOMPARE(f.form.slotButton(20)->geometry(), QRect(745, 12, 39, 20));
+        // Below the strip's caption, within its frame.
+        const QRect first = f.form.slotButton(1)->geometry();
+        QCOMPARE(first.x(), 4);
+        QVERIFY(first.y() >= 12 && first.bottom() <= 35 && first.height() >= 18);
+        QCOMPARE(f.form.slotButton(20)->geometry(), first.translated(39 * 19, 0));
         QCOMPARE(f.find<QGroupBox>("gbParameter")->title(), QString("Параметры"));
         // The caption with its Alt+letter mark.
         QCOMPARE(f.find<QAction>("mExt")->text(), QString("&Внешнние модули"));
@@ -208,22 +212,25 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<quint16>("committed");
+        QTest::addColumn<QString>("note");
+        const QString incomplete = "Код доступа неполный: записан 0000";
         QTest::newRow("digits kept") << quint16(0x1234) << "1234"
-                                     << "" << quint16(0x1234);
+                                     << "" << quint16(0x1234) << "";
         QTest::newRow("new code") << quint16(0x1234) << "1234"
-                                  << "5678" << quint16(0x5678);
+                                  << "5678" << quint16(0x5678) << "";
         QTest::newRow("blank position") << quint16(0x1234) << "1234"
-                                        << "12" << quint16(0);
+                                        << "12" << quint16(0) << incomplete;
         QTest::newRow("erased memory") << quint16(0xFFFF) << ""
-                                       << "" << quint16(0);
+                                       << "" << quint16(0) << incomplete;
         QTest::newRow("erased, retyped") << quint16(0xFFFF) << ""
-                                         << "0042" << quint16(0x0042);
+                                         << "0042" << quint16(0x0042) << "";
     }
     void accessCodeShownTypedAndCommitted() {
         QFETCH(quint16, stored);
         QFETCH(QString, shown);
         QFETCH(QString, typed);
         QFETCH(quint16, committed);
+        QFETCH(QString, note);
         Form f;
         f.form.image().setWordLE(region::kAccessCode, stored);
         f.trigger("mmKodDostupa");
@@ -238,6 +245,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.form.image().wordLE(region::kAccessCode), stored);  // not before the clearing
         f.openMenu("mnEEPROM");
         QCOMPARE(f.form.image().wordLE(region::kAccessCode), committed);
+        QCOMPARE(f.find<QLabel>("StatusText")->text(), note);
         QVERIFY(f.form.accessCodeEditor() == nullptr);
         QVERIFY(f.form.findChild<QLineEdit*>("Ttemp_meKD") == nullptr);
     }

@@ -16,9 +16,14 @@ struct Form {
     FakeDialogs* dialogs = new FakeDialogs;
     TR4irevMainForm form{std::unique_ptr<Dialogs>(dialogs)};
 
+    // A control by objectName; editors not opened yet are built to find it.
     template <class T = QWidget>
     T* find(const QString& name) {
         T* w = form.findChild<T*>(name);
+        if (!w) {
+            form.buildAllEditors();
+            w = form.findChild<T*>(name);
+        }
         if (!w) qFatal("no child named %s", qPrintable(name));
         return w;
     }
