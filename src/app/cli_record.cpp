@@ -10,20 +10,6 @@ namespace r4 {
 
 namespace {
 
-JournalResult resultOf(const LinkOutcome& outcome) {
-    switch (outcome.status) {
-        case LinkOutcome::Ok:
-            return JournalResult::Ok;
-        case LinkOutcome::Cancelled:
-            return JournalResult::Cancelled;
-        case LinkOutcome::Mismatch:
-            return JournalResult::Mismatch;
-        case LinkOutcome::Failed:
-            break;
-    }
-    return JournalResult::Failed;
-}
-
 // The file as a path that still names it from another folder.
 std::string absolutePath(const std::string& file) {
     std::error_code error;
@@ -46,7 +32,7 @@ struct CliJournal::State {
         record.operation = operation;
         record.portName = exchange.port;
         record.device = exchange.device;
-        record.result = resultOf(outcome);
+        record.result = journalResult(outcome);
         record.message = outcome.message;
         record.file = absolutePath(exchange.file);
         record.image = image;

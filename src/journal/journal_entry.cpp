@@ -75,4 +75,18 @@ std::optional<JournalResult> resultFromName(std::string_view name) {
     return std::nullopt;
 }
 
+JournalResult journalResult(const LinkOutcome& outcome) {
+    switch (outcome.status) {
+        case LinkOutcome::Ok:
+            return JournalResult::Ok;
+        case LinkOutcome::Cancelled:
+            return JournalResult::Cancelled;
+        case LinkOutcome::Mismatch:
+            return JournalResult::Mismatch;
+        case LinkOutcome::Failed:
+            break;
+    }
+    return JournalResult::Failed;
+}
+
 }  // namespace r4

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "image/image.h"
+#include "link/link_outcome.h"
 
 namespace r4 {
 
@@ -24,6 +25,8 @@ enum class JournalOperation {
 
 // How it ended.
 enum class JournalResult { Ok, Failed, Cancelled, Mismatch };
+// How an exchange's outcome is kept.
+JournalResult journalResult(const LinkOutcome& outcome);
 
 // Which memory an operation reads or writes: the panel's (through МВ-4) or its chip's.
 enum class JournalMemory { Panel, Chip };

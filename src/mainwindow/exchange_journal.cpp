@@ -4,20 +4,6 @@
 
 namespace r4 {
 
-JournalResult journalResult(const LinkOutcome& outcome) {
-    switch (outcome.status) {
-        case LinkOutcome::Ok:
-            return JournalResult::Ok;
-        case LinkOutcome::Cancelled:
-            return JournalResult::Cancelled;
-        case LinkOutcome::Mismatch:
-            return JournalResult::Mismatch;
-        case LinkOutcome::Failed:
-            break;
-    }
-    return JournalResult::Failed;
-}
-
 ExchangeJournal::ExchangeJournal(ExchangeSite site) : site_(std::move(site)) {}
 
 JournalStatus ExchangeJournal::keep(JournalOperation operation, const LinkOutcome& outcome,

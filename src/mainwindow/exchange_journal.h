@@ -44,6 +44,4 @@ class ExchangeJournal {
     std::string fault_;
 };
 
-JournalResult journalResult(const LinkOutcome& outcome);
-
 }  // namespace r4
