@@ -5,12 +5,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
 
 #include "dialogs/system_path.h"
+#include "print/printing.h"
 
 namespace r4 {
 
@@ -82,8 +82,8 @@ QString QtDialogs::saveFileAs(const QString& suggested, const QStringList& filte
 }
 
 bool QtDialogs::choosePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent_);
-    return dialog.exec() == QDialog::Accepted;
+    const Printing* module = printing();
+    return module != nullptr && module->choosePrinter(printer, parent_);
 }
 
 bool QtDialogs::openTextViewer(const QString& path) {

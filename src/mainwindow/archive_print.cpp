@@ -1,9 +1,6 @@
 #include "mainwindow/archive_print.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBrush>
-#include <QPainter>
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -11,12 +8,6 @@
 #include "mainwindow/archive_model.h"
 
 namespace r4 {
-
-namespace {
-
-constexpr qreal kFootHeight = 24;  // points, for the page number
-
-}  // namespace
 
 std::unique_ptr<QTextDocument> archivePrintDocument(const QStringList& header,
                                                     const ArchiveTableModel& model) {
@@ -71,34 +62,6 @@ std::unique_ptr<QTextDocument> archivePrintDocument(const QStringList& header,
         }
     }
     return document;
-}
-
-bool printDocument(QTextDocument& document, QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // Laid out on the printer itself, in its pixels.
-    document.documentLayout()->setPaintDevice(&printer);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const qreal foot = kFootHeight * printer.resolution() / 72.0;
-    const QSizeF body(page.width(), page.height() - foot);
-    document.setPageSize(body);
-    const int pages = document.pageCount();
-    QFont footFont = document.defaultFont();
-    for (int n = 0; n < pages; ++n) {
-        if (n > 0 && !printer.newPage()) return false;
-        painter.save();
-        painter.translate(0, -n * body.height());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, n * body.height(), body.width(), body.height());
-        painter.setClipRect(context.clip);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        painter.setFont(QFont(footFont, &printer));
-        painter.drawText(QRectF(0, body.height(), body.width(), foot),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("стр. %1 из %2").arg(n + 1).arg(pages));
-    }
-    return painter.end();
 }
 
 }  // namespace r4

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -22,6 +22,7 @@
 #include "mainwindow/archive_chart.h"
 #include "mainwindow/archive_model.h"
 #include "mainwindow/archive_print.h"
+#include "print/printing.h"
 #include "textout/archive_counts.h"
 #include "textout/archive_export.h"
 #include "textout/text_file.h"
@@ -407,13 +408,21 @@ void ArchiveWindow::saveShown() {
 }
 
 void ArchiveWindow::printShown() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    if (!dialogs_.choosePrinter(printer)) return;
-    printTo(printer);
+    QString error;
+    const Printing* module = printing(&error);
+    if (module == nullptr) {
+        dialogs_.error(QStringLiteral("Печать недоступна\n%1").arg(error));
+        return;
+    }
+    // The document's name also makes the print dialog's file name: the source's name alone,
+    // since a folder in it would name a folder that does not exist.
+    const PrinterPtr printer =
+        module->newPrinter(QStringLiteral("Архив событий - %1").arg(QFileInfo(source_).fileName()));
+    if (!dialogs_.choosePrinter(*printer)) return;
+    printTo(*module, *printer);
 }
 
-bool ArchiveWindow::printTo(QPrinter& printer) {
+bool ArchiveWindow::printTo(const Printing& module, QPrinter& printer) {
     const ArchiveFilter filter = currentFilter();
     const QStringList header = {
         QStringLiteral("Архив событий"),
@@ -425,10 +434,10 @@ bool ArchiveWindow::printTo(QPrinter& printer) {
             .arg(listing_.entries.size()),
     };
     const std::unique_ptr<QTextDocument> document = archivePrintDocument(header, *model_);
-    if (!printDocument(*document, printer)) {
-        const QString where = printer.outputFileName();
-        dialogs_.message(where.isEmpty() ? QStringLiteral("Ошибка печати")
-                                         : QStringLiteral("Ошибка печати\n%1").arg(where));
+    if (!module.print(*document, printer)) {
+        const QString where = module.outputFileName(printer);
+        dialogs_.error(where.isEmpty() ? QStringLiteral("Ошибка печати")
+                                       : QStringLiteral("Ошибка печати\n%1").arg(where));
         return false;
     }
     setStatus(QStringLiteral("Напечатано записей: %1").arg(model_->shown().size()));

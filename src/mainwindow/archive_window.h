@@ -23,6 +23,7 @@ namespace r4 {
 
 class ArchiveChart;
 class ArchiveTableModel;
+class Printing;
 
 // The event archive as a table with filters over it and a chart of what is shown; what is
 // shown can be saved and printed. A window beside the main window, not modal: it shows the
@@ -52,7 +53,7 @@ class ArchiveWindow : public QWidget {
     void saveShown();
     void printShown();
     // Prints to `printer` as it is set up; false (after telling the user) when it failed.
-    bool printTo(QPrinter& printer);
+    bool printTo(const Printing& module, QPrinter& printer);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

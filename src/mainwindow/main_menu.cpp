@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +33,25 @@
 namespace r4 {
 
 namespace {
+
+// Narrow items (4 px each side, 2 px above and below, none between), so the whole menu tree
+// fits the fixed window width. A style of its own is cheaper to start than a style sheet.
+class NarrowMenuBarStyle : public QProxyStyle {
+  public:
+    explicit NarrowMenuBarStyle(QWidget* bar) : QProxyStyle(bar->style()->name()) {
+        setParent(bar);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_MenuBarItem) return size + QSize(8, 4);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_MenuBarItemSpacing) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -165,9 +185,7 @@ std::vector<MenuRow> menuTable() {
 
 void TR4irevMainForm::buildMenus() {
     QMenuBar* bar = menuBar();
-    // Narrow items, so the whole menu tree fits the fixed window width.
-    bar->setStyleSheet(
-        "QMenuBar::item { padding: 2px 4px; margin: 0px; } QMenuBar { spacing: 0px; }");
+    bar->setStyle(new NarrowMenuBarStyle(bar));
 
     // Alt+letter for each item of the bar; the captions stay as they are.
     const std::pair<const char*, QChar> mnemonics[] = {

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -381,6 +382,9 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(all.startsWith("%PDF"));
         QVERIFY2(pdfPages(all) >= 3, qPrintable(QString::number(pdfPages(all))));
         QCOMPARE(child<QLabel>(w, "archiveStatus")->text(), QString("Напечатано записей: 231"));
+        // The file's name alone names the document (and the dialog's PDF file), no folders.
+        QCOMPARE(f.dialogs->printedNames,
+                 QStringList({"Архив событий - " + QFileInfo(demoFile).fileName()}));
 
         child<QLineEdit>(w, "archiveLoops")->setText("5");
         QTest::mouseClick(child<QCheckBox>(w, "archiveGroup_alarm"), Qt::LeftButton, {},

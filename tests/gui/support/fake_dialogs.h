@@ -26,6 +26,7 @@ class FakeDialogs : public Dialogs {
     std::deque<int> fileTypes;  // the types chosen in the next typed save dialogs (default 0)
     QString printTo;            // where a print goes, as PDF; "" = the print is cancelled
     int printDialogs = 0;       // how many print dialogs were shown
+    QStringList printedNames;   // the document name each print dialog was given
     QStringList modals;         // objectNames of the dialogs run modally
     // What the user does in a modal dialog (type, click); without it the dialog is closed.
     std::function<void(QDialog&)> onModal;
@@ -68,6 +69,7 @@ class FakeDialogs : public Dialogs {
     }
     bool choosePrinter(QPrinter& printer) override {
         ++printDialogs;
+        printedNames << printer.docName();
         if (printTo.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printTo);
