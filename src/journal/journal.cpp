@@ -93,7 +93,7 @@ std::string settingsSha256(const Image& image) {
 }
 
 Journal::Journal(const std::string& path, JournalOptions options)
-    : path_(path), db_(nullptr, sqlite3_close) {
+    : path_(path), db_(nullptr, [](sqlite3* db) { return sqlite().close(db); }) {
     clock_ = options.clock ? options.clock : systemSeconds;
     open(options);
 }
@@ -138,7 +138,7 @@ void Journal::open(JournalOptions& options) {
         openStatus_ = journalFault(JournalFault::NewerSchema, path_);
         return;
     }
-    if (!read.ok() || sqlite3_db_readonly(db, "main") == 1) {
+    if (!read.ok() || sqlite().db_readonly(db, "main") == 1) {
         openStatus_ = journalFault(JournalFault::ReadOnly, path_);
         return;
     }
@@ -164,17 +164,23 @@ void Journal::open(JournalOptions& options) {
 }
 
 bool Journal::connect(const std::string& target, int flags, int busyTimeoutMs) {
+    std::string missing;
+    if (sqliteLibrary(missing) == nullptr) {
+        openStatus_ = journalFault(JournalFault::CannotOpen, path_, missing);
+        return false;
+    }
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(target.c_str(), &handle, flags, nullptr);
+    const int code = sqlite().open_v2(target.c_str(), &handle, flags, nullptr);
     db_.reset(handle);
     if (code != SQLITE_OK) {
-        const std::string words = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+        const std::string words =
+            handle != nullptr ? sqlite().errmsg(handle) : sqlite().errstr(code);
         db_.reset();
         openStatus_ = journalFault(JournalFault::CannotOpen, path_, words);
         return false;
     }
-    sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    sqlite().extended_result_codes(handle, 1);
+    sqlite().busy_timeout(handle, busyTimeoutMs);
     return true;
 }
 
@@ -232,7 +238,7 @@ JournalStatus Journal::append(const JournalRecord& record, std::int64_t* id) {
         else
             insert.bindNull(9);
         insert.step();
-        const std::int64_t added = sqlite3_last_insert_rowid(db);
+        const std::int64_t added = sqlite().last_insert_rowid(db);
         transaction.commit();
         if (id != nullptr) *id = added;
     });
@@ -310,7 +316,7 @@ JournalStatus Journal::setNote(std::int64_t id, const std::string& note) {
         update.bind(1, note);
         update.bind(2, id);
         update.step();
-        changed = sqlite3_changes(db_.get()) > 0;
+        changed = sqlite().changes(db_.get()) > 0;
         transaction.commit();
     });
     if (!status.ok()) return status;

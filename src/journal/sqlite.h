@@ -3,10 +3,58 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace r4 {
+
+// The SQLite functions the journal calls, taken from libsqlite3 when the journal is first
+// opened rather than linked: loading the library at every start would lengthen the window's
+// start by a few per cent, though most runs never open the journal.
+// clang-format off
+#define R4IREV_SQLITE_FUNCTIONS(X) \
+    X(bind_blob) \
+    X(bind_int64) \
+    X(bind_null) \
+    X(bind_parameter_index) \
+    X(bind_text) \
+    X(busy_timeout) \
+    X(changes) \
+    X(close) \
+    X(column_blob) \
+    X(column_bytes) \
+    X(column_int64) \
+    X(column_text) \
+    X(column_type) \
+    X(db_readonly) \
+    X(errmsg) \
+    X(errstr) \
+    X(exec) \
+    X(extended_errcode) \
+    X(extended_result_codes) \
+    X(finalize) \
+    X(last_insert_rowid) \
+    X(open_v2) \
+    X(prepare_v2) \
+    X(step)
+// clang-format on
+
+struct SqliteLibrary {
+#define R4IREV_SQLITE_MEMBER(name) decltype(&::sqlite3_##name) name = nullptr;
+    R4IREV_SQLITE_FUNCTIONS(R4IREV_SQLITE_MEMBER)
+#undef R4IREV_SQLITE_MEMBER
+};
+
+// Loads `file` (a shared library's name) and takes its functions; nullptr, with the reason in
+// `error`, when it cannot be loaded or lacks one of them. The library stays loaded.
+std::unique_ptr<SqliteLibrary> loadSqliteLibrary(const char* file, std::string& error);
+
+// libsqlite3, loaded on the first call; nullptr, with the reason in `error`, when it cannot be.
+const SqliteLibrary* sqliteLibrary(std::string& error);
+
+// libsqlite3 once sqliteLibrary() has loaded it (every handle comes from there).
+const SqliteLibrary& sqlite();
 
 // A failed SQLite call: its extended result code and SQLite's words for it.
 class SqliteError : public std::runtime_error {

@@ -14,7 +14,7 @@ namespace {
 constexpr qreal kFootHeight = 24;  // points, for the page number
 
 class QtPrinting final : public Printing {
-public:
+  public:
     PrinterPtr newPrinter(const QString& title) const override {
         PrinterPtr printer(new QPrinter(QPrinter::HighResolution), PrinterDeleter{this});
         printer->setDocName(title);

@@ -17,7 +17,8 @@ struct Loaded {
 // The module lies at the same place relative to the program in the build tree and once
 // installed (bin/r4irev, lib/r4irev/...). It stays loaded for the rest of the run.
 Loaded load() {
-    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/" R4IREV_PRINT_MODULE));
+    QLibrary library(QCoreApplication::applicationDirPath() +
+                     QStringLiteral("/" R4IREV_PRINT_MODULE));
     using Entry = const Printing* (*)();
     const auto entry = reinterpret_cast<Entry>(library.resolve("r4irevPrinting"));
     if (entry == nullptr) return {nullptr, library.errorString()};

@@ -22,7 +22,7 @@ using PrinterPtr = std::unique_ptr<QPrinter, PrinterDeleter>;
 // the program, so it lives in a module of its own, loaded on the first print; the program
 // reaches it only through this interface.
 class Printing {
-public:
+  public:
     // A high-resolution printer for a document named `title`.
     virtual PrinterPtr newPrinter(const QString& title) const = 0;
     virtual void deletePrinter(QPrinter* printer) const = 0;
@@ -34,7 +34,7 @@ public:
     // The file the printer writes to; empty for a real printer.
     virtual QString outputFileName(const QPrinter& printer) const = 0;
 
-protected:
+  protected:
     ~Printing() = default;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "journal/sqlite.h"
 #include "journal_fixture.h"
 
 namespace {
@@ -208,6 +209,21 @@ TEST_F(JournalFaults, CannotOpenIsSaidWithTheReason) {
         EXPECT_EQ(journal.append(record(JournalOperation::ReadPanel, nullptr)).fault,
                   JournalFault::CannotOpen);
     }
+}
+
+// SQLite is loaded when the journal is first opened: a library that is missing or is not
+// SQLite is refused with the reason, nothing half taken.
+TEST(SqliteLibrary, AMissingOrWrongLibraryIsRefusedWithTheReason) {
+    std::string error;
+    EXPECT_EQ(loadSqliteLibrary("libr4irev-no-such-library.so.0", error), nullptr);
+    EXPECT_NE(error.find("libr4irev-no-such-library.so.0"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(loadSqliteLibrary("libz.so.1", error), nullptr);
+    EXPECT_EQ(error, "libz.so.1: нет функции sqlite3_bind_blob");
+    error.clear();
+    const std::unique_ptr<SqliteLibrary> real = loadSqliteLibrary("libsqlite3.so.0", error);
+    ASSERT_NE(real, nullptr) << error;
+    EXPECT_EQ(real->errstr(SQLITE_BUSY), std::string("database is locked"));
 }
 
 TEST_F(JournalFaults, TwoProcessesAppendingAtOnceLoseNothing) {
