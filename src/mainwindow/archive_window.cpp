@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs/system_path.h"
 #include "mainwindow/archive_chart.h"
@@ -48,6 +50,8 @@ const QStringList kSaveTypes = {QStringLiteral("Архив, Windows-1251 (*.txt)
                                 QStringLiteral("Таблица CSV (*.csv)")};
 
 constexpr const char* kLoopListHint = "Шлейфы: 1..64, например 5 или 1-8,12";
+constexpr const char* kSlotHint = "Слот: 0..255";
+constexpr const char* kKeyHint = "Ключ: 1..65536";
 
 }  // namespace
 
@@ -259,9 +263,8 @@ ArchiveFilter ArchiveWindow::currentFilter() const {
         if (groups_[static_cast<std::size_t>(g.group)]->isChecked()) f.addGroup(g.group);
     if (const QString loops = loops_->text().trimmed(); !loops.isEmpty())
         if (const auto mask = parseLoopList(loops.toStdString())) f.loops = *mask;
-    bool ok = false;
-    if (const int slot = slot_->text().toInt(&ok); ok) f.slot = slot;
-    if (const int key = key_->text().toInt(&ok); ok) f.key = key;
+    if (slot_->hasAcceptableInput()) f.slot = slot_->text().toInt();
+    if (key_->hasAcceptableInput()) f.key = key_->text().toInt();
     f.words = words_->text().toStdString();
     if (fromOn_->isChecked()) f.period.from = calendarDate(from_->date());
     if (toOn_->isChecked()) f.period.to = calendarDate(to_->date());
@@ -273,14 +276,29 @@ void ArchiveWindow::refilter() {
     if (resetting_) return;
     const int selected = selectedPosition();
     const ArchiveFilter filter = currentFilter();
-    // A list being typed ("1-") is not applied yet; the field says so.
+    // A value being typed ("1-", a key 0) is not applied yet; the field turns pink and the
+    // status line says what the field takes.
     const QString loops = loops_->text().trimmed();
-    const bool badLoops = !loops.isEmpty() && !parseLoopList(loops.toStdString());
-    loops_->setStyleSheet(badLoops ? QStringLiteral("QLineEdit { background: #FFD8D8; }")
-                                   : QString());
-    if (badLoops)
-        setStatus(QString::fromUtf8(kLoopListHint));
-    else if (status_->text() == QString::fromUtf8(kLoopListHint))
+    const struct {
+        QLineEdit* field;
+        bool bad;
+        const char* hint;
+    } fields[] = {
+        {loops_, !loops.isEmpty() && !parseLoopList(loops.toStdString()), kLoopListHint},
+        {slot_, !slot_->text().isEmpty() && !slot_->hasAcceptableInput(), kSlotHint},
+        {key_, !key_->text().isEmpty() && !key_->hasAcceptableInput(), kKeyHint},
+    };
+    QString hint;
+    for (const auto& f : fields) {
+        f.field->setStyleSheet(f.bad ? QStringLiteral("QLineEdit { background: #FFD8D8; }")
+                                     : QString());
+        if (f.bad && hint.isEmpty()) hint = QString::fromUtf8(f.hint);
+    }
+    const QString shown = status_->text();
+    if (!hint.isEmpty())
+        setStatus(hint);
+    else if (std::any_of(std::begin(fields), std::end(fields),
+                         [&](const auto& f) { return shown == QString::fromUtf8(f.hint); }))
         setStatus({});
 
     model_->setRecords(&listing_, filterArchive(listing_, filter));

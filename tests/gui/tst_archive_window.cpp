@@ -149,7 +149,7 @@ class ArchiveWindowTest : public QObject {
         const QAbstractItemModel* m = table(w)->model();
         QCOMPARE(m->index(0, 0).data().toString(), QString("0000"));
         QCOMPARE(m->index(0, 1).data().toString(), QString("02.02"));
-        QCOMPARE(m->index(0, 2).data().toString(), QString("09:40:03"));
+        QCOMPARE(m->index(0, 2).data().toString(), QString("07:40:03"));
         QCOMPARE(m->index(0, 3).data().toString(), QString("включение"));
         QVERIFY(m->index(0, 3).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->index(1, 3).data(Qt::FontRole).isValid());
@@ -252,6 +252,18 @@ class ArchiveWindowTest : public QObject {
         type("archiveLoops", "4");
         QCOMPARE(shownRecords(w), cliRecords({"--loop", "1-4"}));
         QVERIFY(child<QLineEdit>(w, "archiveLoops")->styleSheet().isEmpty());
+        QVERIFY(child<QLabel>(w, "archiveStatus")->text().isEmpty());
+
+        // So is a key 0, which the command line refuses too.
+        click(w, "archiveReset");
+        type("archiveKey", "0");
+        QCOMPARE(rows(w), 231);
+        QVERIFY(!child<QLineEdit>(w, "archiveKey")->styleSheet().isEmpty());
+        QCOMPARE(child<QLabel>(w, "archiveStatus")->text(), QString("Ключ: 1..65536"));
+        child<QLineEdit>(w, "archiveKey")->clear();
+        type("archiveKey", "3");
+        QCOMPARE(shownRecords(w), cliRecords({"--key", "3"}));
+        QVERIFY(child<QLineEdit>(w, "archiveKey")->styleSheet().isEmpty());
         QVERIFY(child<QLabel>(w, "archiveStatus")->text().isEmpty());
     }
 

@@ -25,6 +25,7 @@ class Log {
     }
 
     void day(int month, int day) {
+        if (month == month_ && day == day_) return;  // the same day goes on
         flush();
         month_ = month;
         day_ = day;
@@ -101,16 +102,16 @@ int jitter(int day, int salt, int range) { return (day * 37 + salt * 11) % range
 void writeDemoArchive(Image& image) {
     Log log(image);
     static constexpr int kDaysIn[] = {0, 31, 28, 31};
-    // The panel is switched on and set up on 2 February.
+    // The panel is switched on and set up early on 2 February, before the staff come.
     log.day(2, 2);
-    log.event(9, 40, 3, 0x83);    // включение
-    log.event(9, 40, 5, 0xB9);    // изменение даты
-    log.event(9, 40, 12, 0xB5);   // изменено время
-    log.event(9, 41, 30, 0xB2);   // вскрытие корпуса
-    log.event(9, 58, 2, 0xB6);    // изменены настройки
-    log.event(10, 2, 45, 0xB1);   // закрытие корпуса
-    log.failedTest(10, 3, 1, 5);  // the line module not yet answering
-    log.event(10, 20, 0, 0xB8);   // чтение настроек
+    log.event(7, 40, 3, 0x83);   // включение
+    log.event(7, 40, 5, 0xB9);   // изменение даты
+    log.event(7, 40, 12, 0xB5);  // изменено время
+    log.event(7, 41, 30, 0xB2);  // вскрытие корпуса
+    log.event(7, 58, 2, 0xB6);   // изменены настройки
+    log.event(8, 2, 45, 0xB1);   // закрытие корпуса
+    log.failedTest(8, 3, 1, 5);  // the line module not yet answering
+    log.event(8, 20, 0, 0xB8);   // чтение настроек
 
     int month = 2;
     int day = 2;
