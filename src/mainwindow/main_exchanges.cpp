@@ -179,11 +179,12 @@ ExchangeSite TR4irevMainForm::exchangeSite(const QString& file) const {
 void TR4irevMainForm::takeOverImage(const Image& image, const QString& step) {
     ClearDesktop();
     image_ = image;
+    const QString before = filePath_;
     setCaption({});
     relabelSlots();
     ClearDesktop();
     markUnmodified();
-    noteStep(step);
+    noteReplacement(step, before);
 }
 
 // A read fills an image of its own; the workspace takes it only when the read succeeded. It

@@ -216,6 +216,9 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // Undo and redo (main_undo.cpp). A change of the image since the last step becomes the
     // step `name`; the menu entries name the steps.
     void noteStep(const QString& name);
+    // The same for a step that replaced the workspace: it also took the workspace from the
+    // file `before` to the caption's, and undoing it goes back.
+    void noteReplacement(const QString& name, const QString& before);
     void undoClick();
     void redoClick();
     void restoreStep(const Image& image);

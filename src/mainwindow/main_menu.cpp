@@ -263,11 +263,12 @@ void TR4irevMainForm::loadSettings(const QString& path) {
         dialogs_->error(q(loadStatusMessage(status, reason)));
         return;
     }
+    const QString before = filePath_;
     setCaption(path);
     relabelSlots();
     ClearDesktop();
     markUnmodified();
-    noteStep(QStringLiteral("чтение файла %1").arg(QFileInfo(path).fileName()));
+    noteReplacement(QStringLiteral("чтение файла %1").arg(QFileInfo(path).fileName()), before);
     rememberRecentFile(path);
 }
 

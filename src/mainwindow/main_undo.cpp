@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "dialogs/system_path.h"
 #include "mainwindow/main_form.h"
 
 namespace r4 {
@@ -17,6 +18,12 @@ const QString kRedo = QStringLiteral("Повторить");
 
 void TR4irevMainForm::noteStep(const QString& name) {
     if (history_.record(name.toStdString(), image_)) showHistory();
+}
+
+void TR4irevMainForm::noteReplacement(const QString& name, const QString& before) {
+    if (history_.record(name.toStdString(), image_,
+                        ImageHistory::FileMove{systemPath(before), systemPath(filePath_)}))
+        showHistory();
 }
 
 QString TR4irevMainForm::inputStepName(const QWidget* widget) const {
@@ -56,6 +63,9 @@ void TR4irevMainForm::redoClick() {
 
 void TR4irevMainForm::restoreStep(const Image& image) {
     image_ = image;
+    // Undoing a load or a read takes the workspace back to its earlier file, so that a save
+    // does not write over the file just loaded.
+    if (const auto& file = history_.movedTo()) setCaption(fromSystemPath(*file));
     relabelSlots();
     for (EditorPanel* e : editors()) e->slotsChanged();
     ClearDesktop();

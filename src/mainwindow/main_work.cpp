@@ -130,7 +130,11 @@ void TR4irevMainForm::saveCurrentClick() {
     saveTo(filePath_);
 }
 
-void TR4irevMainForm::rememberRecentFile(const QString& path) {
+void TR4irevMainForm::rememberRecentFile(const QString& given) {
+    // A name relative to the folder the program was started in means another file later on.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(systemPath(given), error);
+    const QString path = error ? given : fromSystemPath(absolute.lexically_normal().string());
     QSettings settings = userSettings();
     QStringList files = settings.value(kRecentKey).toStringList();
     files.removeAll(path);

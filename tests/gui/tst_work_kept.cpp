@@ -232,6 +232,14 @@ class WorkKeptTest : public QObject {
 
         Form later;  // kept for the next run
         QCOMPARE(recentEntries(later).first(), paths[2]);
+
+        // A name given relative to the current folder is kept whole, so that the entry opens
+        // the same file when the program is started elsewhere.
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        later.form.loadSettings("r4.k4");
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(recentEntries(later).first(), paths[6]);  // r4
     }
 
     // The question names the source and the port; "Нет" sends nothing; a workspace without
@@ -317,10 +325,17 @@ class WorkKeptTest : public QObject {
         }
         QVERIFY(!f.find<QAction>("mnUndo")->isEnabled());
         QCOMPARE(f.form.slotButton(1)->text(), QString("1"));
-        QCOMPARE(f.form.caption(), dir.filePath("site.k4"));  // no file touched
+        // Back before the load, the workspace names no file: "Сохранить" asks where, and
+        // site.k4 is not written over with what was there before it.
+        QCOMPARE(f.form.caption(), QString("Файл не выбран"));
         QVERIFY(f.form.isWindowModified());
+        const QByteArray siteBytes = fileBytes(dir.filePath("site.k4"));
+        f.trigger("mnSaveCurrent");  // the dialog is cancelled
+        QCOMPARE(f.dialogs->saveSuggestions, QStringList{"Файл не выбран"});
+        QCOMPARE(fileBytes(dir.filePath("site.k4")), siteBytes);
         for (int n = 0; n < 4; ++n) f.trigger("mnRedo");
         QCOMPARE(bytesOf(f.form.image()), removed);
+        QCOMPARE(f.form.caption(), dir.filePath("site.k4"));
         QVERIFY(!f.find<QAction>("mnRedo")->isEnabled());
         // The menu bar still fits the window.
         // The menu bar still fits the window, in the program's font.

@@ -47,3 +47,20 @@ TEST(ImageHistory, KeepsItsDepth) {
     for (int n = 149; n >= 50; --n) EXPECT_EQ(history.undo(), withByte(0, std::uint8_t(n)));
     EXPECT_FALSE(history.canUndo());
 }
+
+// Undoing a step that replaced the workspace names the file before it, redoing it the file
+// after; other steps name none.
+TEST(ImageHistory, ALoadUndoneGoesBackToTheFileBefore) {
+    r4::ImageHistory history;
+    history.reset(r4::Image());
+    history.record("load", withByte(1, 1), r4::ImageHistory::FileMove{"a.k4", "b.k4"});
+    history.record("edit", withByte(2, 2));
+    history.undo();
+    EXPECT_EQ(history.movedTo(), std::nullopt);
+    history.undo();
+    EXPECT_EQ(history.movedTo(), "a.k4");
+    history.redo();
+    EXPECT_EQ(history.movedTo(), "b.k4");
+    history.redo();
+    EXPECT_EQ(history.movedTo(), std::nullopt);
+}
