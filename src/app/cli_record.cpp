@@ -75,9 +75,13 @@ bool CliJournal::copyBeforeWrite(const LinkOutcome& outcome, const Image& copy, 
     return false;
 }
 
-void CliJournal::wrote(const LinkOutcome& outcome, const Image& sent, std::ostream& err) {
-    state_->keep(state_->exchange.chip ? JournalOperation::WriteChip : JournalOperation::WritePanel,
-                 outcome, &sent, err);
+void CliJournal::wrote(const PanelLink::WriteSteps& steps, const Image& sent, std::ostream& err) {
+    const bool chip = state_->exchange.chip;
+    state_->keep(chip ? JournalOperation::WriteChip : JournalOperation::WritePanel, steps.written,
+                 &sent, err);
+    if (steps.verified)
+        state_->keep(chip ? JournalOperation::VerifyChip : JournalOperation::VerifyPanel,
+                     *steps.verified, steps.readBack ? &*steps.readBack : nullptr, err);
 }
 
 }  // namespace r4

@@ -7,6 +7,7 @@
 #include "image/image.h"
 #include "journal/journal_location.h"
 #include "link/link_outcome.h"
+#include "link/panel_link.h"
 
 namespace r4 {
 
@@ -37,8 +38,9 @@ class CliJournal {
     // The device was read into `copy` before a write: backup-panel or backup-chip. False,
     // after saying why, when the copy was not read or not stored: the write must not start.
     bool copyBeforeWrite(const LinkOutcome& outcome, const Image& copy, std::ostream& err);
-    // A write ended: write-panel or write-chip, with the image sent.
-    void wrote(const LinkOutcome& outcome, const Image& sent, std::ostream& err);
+    // A write ended: write-panel or write-chip, with the image sent, then its read-back:
+    // verify-panel or verify-chip, with the image read back when it came.
+    void wrote(const PanelLink::WriteSteps& steps, const Image& sent, std::ostream& err);
 
   private:
     struct State;

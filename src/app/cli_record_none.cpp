@@ -20,6 +20,6 @@ bool CliJournal::copyBeforeWrite(const LinkOutcome&, const Image&, std::ostream&
     return false;
 }
 
-void CliJournal::wrote(const LinkOutcome&, const Image&, std::ostream&) {}
+void CliJournal::wrote(const PanelLink::WriteSteps&, const Image&, std::ostream&) {}
 
 }  // namespace r4

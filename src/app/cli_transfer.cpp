@@ -246,10 +246,12 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
             err, named, [&] { return chip ? link.readFromChip(copy) : link.readFromPanel(copy); });
         if (!journal.copyBeforeWrite(read, copy, err)) return 1;
     }
+    PanelLink::WriteSteps steps;
     const LinkOutcome outcome = exchange(err, named, [&] {
-        return chip ? link.writeToChip(image, verify) : link.writeToPanel(image, verify);
+        steps = link.writeAndVerify(image, chip, verify);
+        return steps.outcome();
     });
-    journal.wrote(outcome, image, err);
+    journal.wrote(steps, image, err);
     return outcome.ok() ? 0 : 1;
 }
 

@@ -28,6 +28,8 @@ constexpr const char* kKeypadAbsent = "Пульт не подключен";
 constexpr const char* kKeypadShort = "ошибка";
 constexpr const char* kCancelled = "Операция прервана";
 constexpr const char* kClockNotSet = "Часы прибора не установлены";
+constexpr const char* kVerifyCancelled = "Запись выполнена, проверка записи прервана.";
+constexpr const char* kVerifyFailed = "Запись выполнена, но проверить ее не удалось.";
 
 // Thrown at a wait when the user has cancelled; ends the exchange in run().
 struct CancelRequest {};
@@ -139,10 +141,12 @@ LinkOutcome PanelLink::awaitImage(Image& image, int lastPoll) {
     return LinkOutcome::done();
 }
 
-// The clock exchange after a panel read or write. When the image already went whole, a
-// failing clock does not undo it: the outcome stays Ok and says the clock was not set.
-LinkOutcome PanelLink::clockAfter(LinkOutcome outcome) {
+// The clock exchange after a panel read or write, `first` run before it. When the image
+// already went whole, a failing clock does not undo it: the outcome stays Ok and says the
+// clock was not set.
+LinkOutcome PanelLink::clockAfter(LinkOutcome outcome, const std::function<void()>& first) {
     try {
+        if (first) first();
         sendClock();
     } catch (const std::exception& e) {
         if (!outcome.ok()) return outcome;
@@ -164,8 +168,7 @@ LinkOutcome PanelLink::panelRead(Image& image) {
     Image received = image;
     LinkOutcome outcome = awaitImage(received, kPanelReadLastPoll);
     env_.hideProgress();
-    port_.setDTR(true);
-    outcome = clockAfter(std::move(outcome));
+    outcome = clockAfter(std::move(outcome), [&] { port_.setDTR(true); });
     port_.close();
     if (outcome.ok()) image = received;
     return outcome;
@@ -217,7 +220,11 @@ LinkOutcome PanelLink::panelWrite(const Image& image) {
     writeBlocks(image);
     env_.hideProgress();
     const LinkOutcome outcome = clockAfter(LinkOutcome::done());
-    port_.setDTR(true);
+    try {
+        port_.setDTR(true);
+    } catch (const std::exception&) {
+        // The write and the clock step are over; a line lost by now was said by the clock's.
+    }
     port_.close();
     return outcome;
 }
@@ -236,13 +243,42 @@ LinkOutcome PanelLink::chipWrite(const Image& image) {
 }
 
 // The read-back after a write: the matching read into a buffer of its own, then compared.
-LinkOutcome PanelLink::verifyWritten(const Image& sent, bool chip) {
-    Image readBack;
-    const LinkOutcome read = chip ? chipRead(readBack) : panelRead(readBack);
+LinkOutcome PanelLink::verifyWritten(const Image& sent, bool chip, std::optional<Image>& readBack) {
+    Image received;
+    const LinkOutcome read = chip ? chipRead(received) : panelRead(received);
     if (!read.ok()) return read;
-    const bool equal = configurationEqual(sent, readBack);
+    readBack = received;
+    const bool equal = configurationEqual(sent, received);
     return {equal ? LinkOutcome::Ok : LinkOutcome::Mismatch,
-            joined(verifyMessage(sent, readBack), read.message), false};
+            joined(verifyMessage(sent, received), read.message), false};
+}
+
+PanelLink::WriteSteps PanelLink::writeAndVerify(const Image& image, bool chip, bool verify) {
+    WriteSteps steps;
+    // One hold over both, so that no other program gets in between; when it cannot be taken,
+    // the write's own hold fails and says why.
+    bool held = false;
+    try {
+        port_.holdForExchange();
+        held = true;
+    } catch (...) {
+    }
+    steps.written = run([&] { return chip ? chipWrite(image) : panelWrite(image); });
+    if (steps.written.ok() && verify)
+        steps.verified = run([&] { return verifyWritten(image, chip, steps.readBack); });
+    if (held) port_.releaseAfterExchange();
+    return steps;
+}
+
+LinkOutcome PanelLink::WriteSteps::outcome() const {
+    if (!verified) return written;
+    LinkOutcome whole = *verified;
+    if (verified->status == LinkOutcome::Cancelled)
+        whole = LinkOutcome::done(kVerifyCancelled);
+    else if (verified->status == LinkOutcome::Failed)
+        whole.message = joined(kVerifyFailed, verified->message);
+    whole.message = joined(whole.message, written.message);
+    return whole;
 }
 
 LinkOutcome PanelLink::readFromPanel(Image& image) {
@@ -254,20 +290,11 @@ LinkOutcome PanelLink::readFromChip(Image& image) {
 }
 
 LinkOutcome PanelLink::writeToPanel(const Image& image, bool verify) {
-    return run([&] {
-        const LinkOutcome written = panelWrite(image);
-        if (!written.ok() || !verify) return written;
-        LinkOutcome verified = verifyWritten(image, false);
-        verified.message = joined(verified.message, written.message);
-        return verified;
-    });
+    return writeAndVerify(image, false, verify).outcome();
 }
 
 LinkOutcome PanelLink::writeToChip(const Image& image, bool verify) {
-    return run([&] {
-        const LinkOutcome written = chipWrite(image);
-        return written.ok() && verify ? verifyWritten(image, true) : written;
-    });
+    return writeAndVerify(image, true, verify).outcome();
 }
 
 LinkOutcome PanelLink::setClock() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "image/image.h"
 #include "link/link_environment.h"
@@ -59,6 +60,19 @@ class PanelLink {
     LinkOutcome writeToChip(const Image& image, bool verify = false);   // "W"
     LinkOutcome setClock();                                             // "T" (SetTime) alone
 
+    // A write and, with `verify`, its read-back, each with its own outcome (the journal keeps
+    // both), the port held from the first to the last.
+    struct WriteSteps {
+        LinkOutcome written;
+        std::optional<LinkOutcome> verified;  // the read-back, compared
+        std::optional<Image> readBack;        // what the read-back got, when it got it whole
+        // The two as one. A read-back that was cancelled or failed does not undo a write
+        // that went whole: cancelled, the write is Ok and says it was not verified; failed,
+        // it is a failure that says the write went.
+        LinkOutcome outcome() const;
+    };
+    WriteSteps writeAndVerify(const Image& image, bool chip, bool verify);
+
     // "K": one key from the reader, polled for about 10 s. `commandSent` runs once the
     // command is out (the window shows the waiting key editor then).
     KeyReply readKey(const std::function<void()>& commandSent = {});
@@ -72,12 +86,12 @@ class PanelLink {
   private:
     void command(char code);
     void sendClock();
-    LinkOutcome clockAfter(LinkOutcome outcome);
+    LinkOutcome clockAfter(LinkOutcome outcome, const std::function<void()>& first = {});
     LinkOutcome panelRead(Image& image);
     LinkOutcome chipRead(Image& image);
     LinkOutcome panelWrite(const Image& image);
     LinkOutcome chipWrite(const Image& image);
-    LinkOutcome verifyWritten(const Image& sent, bool chip);
+    LinkOutcome verifyWritten(const Image& sent, bool chip, std::optional<Image>& readBack);
     LinkOutcome awaitImage(Image& image, int lastPoll);
     void writeBlocks(const Image& image);
     void offerCancel(bool offered);

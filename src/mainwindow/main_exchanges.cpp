@@ -33,6 +33,8 @@ const QString kWriteNotStopped = QStringLiteral(
 const QString kEnding = QStringLiteral("Обмен заканчивается, прервать его уже нельзя.");
 const QString kCancelTip = QStringLiteral("Прервать обмен с прибором (Esc)");
 const QString kClosesAfter = QStringLiteral("Окно закроется, когда закончится обмен с прибором.");
+const QString kCopying = QStringLiteral("Копия настроек перед записью…");
+constexpr const char* kStopped = "Операция прервана";
 constexpr int kBlocks = 192;
 
 // What the status bar keeps of an exchange once it is over.
@@ -52,7 +54,7 @@ QString exchangeEnding(const QString& activity, const QString& done, bool verifi
 
 }  // namespace
 
-void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job job,
+bool TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job job,
                                std::function<void(const LinkOutcome&)> ending) {
     const bool started =
         exchanges_->start([this](TComPort& port) { comChoice_.applyTo(port); }, std::move(job),
@@ -63,12 +65,13 @@ void TR4irevMainForm::exchange(const ExchangeKind& kind, ExchangeController::Job
                                   exchangeEnded(o);
                               });
                           });
-    if (!started) return;  // one exchange at a time; a second request is dropped
+    if (!started) return false;  // one exchange at a time; a second request is dropped
     exchangeKind_ = kind;
     exchangePort_ = portName();
     exchangeClock_.start();
     exchangeNote_.clear();
     statusText_->setText(kind.activity + QStringLiteral("…"));
+    return true;
 }
 
 void TR4irevMainForm::showExchangeState(ExchangeController::State state) {
@@ -104,7 +107,7 @@ void TR4irevMainForm::showExchangeProgress(bool visible, int maximum, int positi
                                  .arg(position + 1)
                                  .arg(kBlocks));
     else if (exchangeKind_.writes)
-        statusText_->setText(QStringLiteral("Проверка записи…"));
+        statusText_->setText(copyingBeforeWrite_ ? kCopying : QStringLiteral("Проверка записи…"));
 }
 
 void TR4irevMainForm::exchangeEnded(const LinkOutcome& outcome) {
@@ -151,7 +154,8 @@ void TR4irevMainForm::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     if (closeAfterExchange_) return;  // asked already; the window closes when it ends
-    if (exchanges_->state() != ExchangeController::State::Waiting) {
+    // Before a write's blocks the write can still be left undone: that is asked too.
+    if (exchanges_->state() != ExchangeController::State::Waiting && !copyingBeforeWrite_) {
         // Blocks on the line, or the exchange's last steps: they run to their end.
         closeAfterExchange_ = true;
         statusText_->setText(kClosesAfter);
@@ -161,6 +165,7 @@ void TR4irevMainForm::closeEvent(QCloseEvent* event) {
     dialogs_->ask(kStopExchange, [this](bool stop) {
         if (!stop || !exchanges_->running()) return;
         closeAfterExchange_ = true;
+        if (stopBeforeWrite_) *stopBeforeWrite_ = true;
         exchanges_->cancel();
         statusText_->setText(kClosesAfter);
     });
@@ -257,10 +262,17 @@ void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image
     shown.verified = verifyWrites_;
     const ExchangeSite site = exchangeSite(file);
     copy = copy && !site.location.off;  // with no journal there is nowhere to keep it
-    exchange(
+    auto checked = std::make_shared<bool>(false);
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    ExchangeController* controller = exchanges_;
+    // The copy's progress is told apart from the read-back's in the status bar.
+    const auto copying = [this, controller](bool on) {
+        controller->post([this, on] { copyingBeforeWrite_ = on; });
+    };
+    const bool started = exchange(
         shown,
-        [sent, chip, verify = verifyWrites_, copy, site, journalNote,
-         copyFailure](PanelLink& link) {
+        [sent, chip, verify = verifyWrites_, copy, site, journalNote, copyFailure, checked, stop,
+         copying](PanelLink& link) {
             ExchangeJournal journal(site);
             const JournalOperation written =
                 chip ? JournalOperation::WriteChip : JournalOperation::WritePanel;
@@ -276,8 +288,10 @@ void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image
             }
             if (copy) {
                 Image device;
+                copying(true);
                 const LinkOutcome read =
                     chip ? link.readFromChip(device) : link.readFromPanel(device);
+                copying(false);
                 const JournalStatus stored = journal.keep(
                     chip ? JournalOperation::BackupChip : JournalOperation::BackupPanel, read,
                     read.ok() ? &device : nullptr);
@@ -293,13 +307,22 @@ void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image
                     return LinkOutcome::failed(copyFailure->reason);
                 }
             }
-            const LinkOutcome outcome =
-                chip ? link.writeToChip(*sent, verify) : link.writeToPanel(*sent, verify);
-            journal.keep(written, outcome, sent.get());
+            // The window was closed during the copy, and the user chose to stop.
+            if (*stop) return LinkOutcome{LinkOutcome::Cancelled, kStopped, false};
+            const PanelLink::WriteSteps steps = link.writeAndVerify(*sent, chip, verify);
+            journal.keep(written, steps.written, sent.get());
+            if (steps.verified)
+                journal.keep(chip ? JournalOperation::VerifyChip : JournalOperation::VerifyPanel,
+                             *steps.verified, steps.readBack ? &*steps.readBack : nullptr);
             *journalNote = journal.fault();
-            return outcome;
+            *checked = steps.verified && steps.verified->ok();
+            return steps.outcome();
         },
-        [this, sent, chip, kind, file, journalNote, copyFailure](const LinkOutcome& outcome) {
+        [this, sent, chip, kind, file, journalNote, copyFailure,
+         checked](const LinkOutcome& outcome) {
+            stopBeforeWrite_.reset();
+            copyingBeforeWrite_ = false;
+            exchangeKind_.verified = *checked;  // a read-back stopped or failed checked nothing
             exchangeNote_ = QString::fromStdString(*journalNote);
             // The device now holds what was sent.
             if (outcome.ok() && image_ == *sent) markUnmodified();
@@ -310,6 +333,7 @@ void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image
                     sendImage(kind, chip, *sent, file, false);
             };
         });
+    if (started) stopBeforeWrite_ = stop;
 }
 
 void TR4irevMainForm::ReadFromK4Click() {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -178,8 +179,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     };
     // Starts an exchange on its own thread with everything but "Отмена" disabled; `ending`
     // runs here once it is over, then its message (if any) is shown. Nothing is started
-    // while another exchange runs.
-    void exchange(const ExchangeKind& kind, ExchangeController::Job job,
+    // while another exchange runs: false then.
+    bool exchange(const ExchangeKind& kind, ExchangeController::Job job,
                   std::function<void(const LinkOutcome&)> ending = {});
     // The window follows the exchange's state: disabled while one runs, cancel offered or not.
     void showExchangeState(ExchangeController::State state);
@@ -304,6 +305,11 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QString inputStep_;
     // The user closed the window during an exchange: it closes when the exchange ends.
     bool closeAfterExchange_ = false;
+    // A write's job is reading the device's copy: its blocks have not started.
+    bool copyingBeforeWrite_ = false;
+    // Set on the window's thread, looked at by a write's job once the copy is in: the write
+    // does not start.
+    std::shared_ptr<std::atomic_bool> stopBeforeWrite_;
     QWidget* slotStrip_ = nullptr;
 
     // The editor panels' top edge: below the area's caption.

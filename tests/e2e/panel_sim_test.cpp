@@ -294,7 +294,8 @@ TEST_F(PanelSimTest, CliReadSavesThePanelsImage) {
 
 // A chip whose memory spoils a byte of the slot table: the chip is first read and kept,
 // --verify reads the written bytes back, names the place and fails, and the journal keeps
-// the write as a mismatch. About 20 s: the write's pacing is the protocol's.
+// the write, then the read-back as a mismatch. About 20 s: the write's pacing is the
+// protocol's.
 TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
     start({"--corrupt", std::to_string(region::kSlotTable + 2)});
     Image image;
@@ -310,11 +311,16 @@ TEST_F(PanelSimTest, CliWriteVerifyNamesTheSpoiledPlace) {
               std::string::npos)
         << err.str();
     const std::vector<JournalEntry> kept = journalEntries();
-    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept.size(), 3u);
     EXPECT_EQ(kept[0].operation, "backup-chip");
     EXPECT_EQ(kept[0].result, "ok");
     EXPECT_EQ(kept[1].operation, "write-chip");
-    EXPECT_EQ(kept[1].result, "mismatch");
+    EXPECT_EQ(kept[1].result, "ok");
+    EXPECT_EQ(kept[2].operation, "verify-chip");
+    EXPECT_EQ(kept[2].result, "mismatch");
+    Image readBack;
+    ASSERT_TRUE(Journal(journalPath()).loadImage(kept[2].id, readBack));
+    EXPECT_EQ(readBack.byte(region::kSlotTable + 2), 3 ^ 1);  // as the chip spoiled it
 }
 
 // A second program polls the line throughout a read: it gets in only after the read has

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "dialogs/text_window.h"
@@ -68,6 +69,7 @@ class ExchangeJournalTest : public QObject {
         sim.stop();
         qunsetenv("R4IREV_JOURNAL");
         QFile::remove(dir.filePath("R4irev.ini"));
+        QFile::remove(dir.filePath("R4irev.verify"));
     }
 
     // Reads and the compare each leave one entry with the image that came; the read's status
@@ -126,25 +128,54 @@ class ExchangeJournalTest : public QObject {
         QFile::remove(blocker.fileName());
     }
 
-    // The copy of the chip is kept before the write; the write is kept after it.
+    // The copy of the chip is kept before the write, the write after it, then its read-back.
     void aWriteKeepsTheDeviceFirst() {
         const r4::Image chip = filled(0x33);
-        R4_START_SIMULATOR(sim, "--image", writeImage("chip.k4", chip));
+        const QString out = dir.filePath("written.bin");
+        R4_START_SIMULATOR(sim, "--image", writeImage("chip.k4", chip), "--out", out);
         Form f;
+        f.trigger("mnVerify");
         f.form.image().setByte(0x10, 0x44);
         f.trigger("mnWrite");
         QVERIFY2(sim.log().contains("W: received 12288 bytes"), qPrintable(sim.log()));
         const std::vector<r4::JournalEntry> kept = entries();
-        QCOMPARE(kept.size(), std::size_t(2));
+        QCOMPARE(kept.size(), std::size_t(3));
         QCOMPARE(kept[0].operation, std::string("backup-chip"));
         QCOMPARE(kept[0].result, std::string("ok"));
         QVERIFY(entryImage(kept[0].id) == chip);
         QCOMPARE(kept[1].operation, std::string("write-chip"));
         QCOMPARE(kept[1].result, std::string("ok"));
         QCOMPARE(entryImage(kept[1].id).byte(0x10), quint8(0x44));
+        QCOMPARE(kept[2].operation, std::string("verify-chip"));
+        QCOMPARE(kept[2].result, std::string("ok"));
+        QCOMPARE(entryImage(kept[2].id).byte(0x10), quint8(0x44));
+        QVERIFY2(status(f).endsWith(", запись проверена"), qPrintable(status(f)));
         // The copy's read ended before the first block went.
         const QString log = sim.log();
         QVERIFY(log.indexOf("R") >= 0 && log.indexOf("R") < log.indexOf("W: received"));
+    }
+
+    // Closing the window while the panel's copy is read asks, as during any wait; stopped
+    // then, the write does not start at all, and the window closes.
+    void closingDuringTheCopyStopsTheWriteBeforeItsBlocks() {
+        R4_START_SIMULATOR(sim, "--reply-delay", "0");
+        Form f;
+        f.form.show();
+        f.form.image().setByte(0x10, 0x44);
+        f.dialogs->answers = {true, true};  // write: yes; stop: yes
+        QString copying;
+        QTimer::singleShot(150, &f.form, [&] { copying = status(f); });
+        QTimer::singleShot(900, &f.form, [&] { f.form.close(); });
+        f.trigger("WriteToK4");
+        QTRY_VERIFY(!f.form.isVisible());
+        QCOMPARE(copying, QString("Копия настроек перед записью…"));
+        QCOMPARE(f.dialogs->confirmations.size(), 2);
+        QCOMPARE(f.dialogs->confirmations[1], QString("Идет обмен с прибором. Прервать?"));
+        QCOMPARE(f.dialogs->messages, QStringList({"Операция прервана"}));
+        QVERIFY2(!sim.log().contains("E:"), qPrintable(sim.log()));
+        const std::vector<r4::JournalEntry> kept = entries();
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(kept[0].operation, std::string("backup-panel"));
     }
 
     // A chip that gives no copy: nothing is sent, and the window offers the write without it.

@@ -214,8 +214,8 @@ TEST_F(CliRecord, NoCopyNoWrite) {
     EXPECT_FALSE(commandSent('W'));
 }
 
-// --no-backup and a journal turned off write at once; a verify that finds a difference is
-// kept as a mismatch.
+// --no-backup and a journal turned off write at once; a verify is kept as its own entry,
+// with the image read back: here a mismatch.
 TEST_F(CliRecord, WithoutACopyAndAMismatch) {
     const Image file = panelImage(0);
     ASSERT_EQ(saveSettingsFile(path("site.k4"), file), "");
@@ -240,11 +240,15 @@ TEST_F(CliRecord, WithoutACopyAndAMismatch) {
     line_->replies['E'] = {{100, {0x06}}};
     EXPECT_EQ(run("write", {"--verify", "--port", "COM1", path("site.k4")}), 1);
     kept = entries();
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept[1].operation, "backup-panel");
     EXPECT_EQ(kept[2].operation, "write-panel");
-    EXPECT_EQ(kept[2].result, "mismatch");
-    EXPECT_NE(kept[2].message.find("отлича"), std::string::npos) << kept[2].message;
+    EXPECT_EQ(kept[2].result, "ok");
+    EXPECT_TRUE(kept[2].hasImage());
+    EXPECT_EQ(kept[3].operation, "verify-panel");
+    EXPECT_EQ(kept[3].result, "mismatch");
+    EXPECT_NE(kept[3].message.find("отлича"), std::string::npos) << kept[3].message;
+    EXPECT_EQ(kept[3].imageSha256, kept[1].imageSha256);  // both the panel's old image
 }
 
 }  // namespace

@@ -175,7 +175,12 @@ TEST(Link, HoldsThePortForTheWholeExchange) {
         link.writeToPanel(patternImage(1), true);
         EXPECT_EQ(port.line.front(), "hold");
         EXPECT_EQ(port.line.back(), "release");
-        EXPECT_EQ(std::count(port.line.begin(), port.line.end(), "hold"), 1);
+        // Holds nest: the first is let go only at the very end.
+        int holds = 0;
+        for (std::size_t i = 0; i < port.line.size(); ++i) {
+            holds += port.line[i] == "hold" ? 1 : port.line[i] == "release" ? -1 : 0;
+            EXPECT_EQ(holds == 0, i + 1 == port.line.size()) << i << ": " << port.line[i];
+        }
     }
 }
 
@@ -211,11 +216,31 @@ TEST(Verify, ReadsBackAndCompares) {
     }
 }
 
-TEST(Verify, NoReplyToTheReadBackFails) {
+// A read-back that fails or is cancelled leaves the write done: each has its own outcome,
+// and the whole says what happened to the write.
+TEST(Verify, AReadBackThatFailsOrIsCancelledLeavesTheWriteDone) {
     Fixture f;
-    const LinkOutcome outcome = f.link.writeToChip(f.image, true);
-    EXPECT_EQ(outcome.status, LinkOutcome::Failed);
-    EXPECT_EQ(outcome.message, "Нет связи с МВ4");
+    PanelLink::WriteSteps steps = f.link.writeAndVerify(f.image, true, true);
+    EXPECT_EQ(f.port.sent.size(), 0x3000u);  // the blocks went whole
+    EXPECT_TRUE(steps.written.ok());
+    ASSERT_TRUE(steps.verified);
+    EXPECT_EQ(steps.verified->status, LinkOutcome::Failed);
+    EXPECT_FALSE(steps.readBack);
+    EXPECT_EQ(steps.outcome().status, LinkOutcome::Failed);
+    EXPECT_EQ(steps.outcome().message,
+              "Запись выполнена, но проверить ее не удалось.\nНет связи с МВ4");
+
+    Fixture cancelled;
+    cancelled.env.cancelAt = 25000;  // the blocks take about 19.3 s
+    steps = cancelled.link.writeAndVerify(cancelled.image, true, true);
+    EXPECT_EQ(steps.verified->status, LinkOutcome::Cancelled);
+    EXPECT_EQ(steps.outcome().status, LinkOutcome::Ok);
+    EXPECT_EQ(steps.outcome().message, "Запись выполнена, проверка записи прервана.");
+
+    Fixture unverified;
+    steps = unverified.link.writeAndVerify(unverified.image, true, false);
+    EXPECT_FALSE(steps.verified);
+    EXPECT_TRUE(steps.outcome().ok());
 }
 
 TEST(Verify, MessageNamesThePlacesInTheUsersWords) {

@@ -164,7 +164,10 @@ class FakePort : public LinkPort {
         log("clear-in");
     }
     void clearOutput() override { log("clear-out"); }
-    void setDTR(bool high) override { log(high ? "dtr+" : "dtr-"); }
+    void setDTR(bool high) override {
+        if (lost()) throw EComStatus(kLineLostError);
+        log(high ? "dtr+" : "dtr-");
+    }
 
   private:
     struct Pending {
