@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("R4irev");
+    // Window titles end " — R4irev" on the desktop ("site1.k4* — R4irev").
+    QApplication::setApplicationDisplayName("R4irev");
     QApplication::setStyle("Fusion");
     // A small sans face with Cyrillic glyphs, so the menu bar and the slot strip fit.
     QApplication::setFont(QFont("DejaVu Sans", 8));

@@ -99,7 +99,7 @@ void LinkedZoneEditor::lbPZonaClick() {
 void LinkedZoneEditor::UpdateEEPROMPZona(int zoneIndex) {
     if (!isShown() || lbPZona_->count() == 0 || !selectedItem(lbPZona_)) return;
     if (r4::UpdateEEPROMPZona(ws_.image(), zoneIndex, grid_->ticked(/*enabledOnly=*/false)))
-        ws_.dialogs().message(kTooManyPassThrough);
+        ws_.dialogs().error(kTooManyPassThrough);
 }
 
 void LinkedZoneEditor::commit() {

@@ -23,16 +23,16 @@ std::string pathText(const std::filesystem::path& file) {
 #endif
 }
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& file, std::error_code error) {
-    throw std::system_error(error, std::string(what) + " \"" + pathText(file) + "\"");
+// In the words of the program's other read errors, with the system's reason.
+[[noreturn]] void fail(const std::filesystem::path& file, std::error_code error) {
+    throw ComPortFileError("Ошибка чтения\n" + pathText(file) + ": " + error.message());
 }
 
 // The file's first bytes. Opened without blocking and checked before it is read, so a FIFO
 // or a device in its place cannot hold up the start.
 std::string readContent(const std::filesystem::path& file) {
     RegularFileContent read = readRegularFile(pathText(file), kLongestContent);
-    if (read.error)
-        fail(read.openFailed ? "Cannot open file" : "Cannot read file", file, read.error);
+    if (read.error) fail(file, read.error);
     if (read.kind != FileKind::Regular)
         throw ComPortFileError("Ошибка чтения\n" + pathText(file) + ": это не обычный файл");
     return std::move(read.bytes);
@@ -51,7 +51,7 @@ ComPortChoice::ComPortChoice(std::filesystem::path iniFile) : iniFile_(std::move
 void ComPortChoice::restore() {
     std::error_code error;
     if (!std::filesystem::exists(iniFile_, error)) {
-        if (error) fail("Cannot open file", iniFile_, error);
+        if (error) fail(iniFile_, error);
         saveAtStart("1");
         return;
     }

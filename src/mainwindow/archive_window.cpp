@@ -419,7 +419,7 @@ void ArchiveWindow::saveShown() {
     const std::string file = systemPath(path);
     const std::string error = writeTextFile(file, lines, encoding);
     if (!error.empty()) {
-        dialogs_.message(QString::fromStdString(textFileErrorMessage(file, error)));
+        dialogs_.error(QString::fromStdString(textFileErrorMessage(file, error)));
         return;
     }
     setStatus(QStringLiteral("Записан файл %1").arg(shownPath(file)));

@@ -45,8 +45,14 @@ TR4irevMainForm::TR4irevMainForm(std::unique_ptr<Dialogs> dialogs, QWidget* pare
             &TR4irevMainForm::showExchangeState);
     connect(exchanges_, &ExchangeController::progressChanged, this,
             &TR4irevMainForm::showExchangeProgress);
-    guarded([this] { comChoice_.restore(); });
+    QString unread;  // said in the status bar, not in a box before the window
+    try {
+        comChoice_.restore();
+    } catch (const std::exception& e) {
+        unread = QString::fromStdString(e.what()).replace('\n', ' ');
+    }
     showComChoice();
+    if (!unread.isEmpty()) statusText_->setText(unread + QStringLiteral(", выбран порт COM1"));
     if (!comChoice_.unsaved().empty())
         statusText_->setText(
             QStringLiteral("Выбор порта не сохранится: %1")

@@ -117,6 +117,7 @@ class LinkedZonesTest : public QObject {
         QTest::mouseClick(f.w(2), Qt::LeftButton);
         clickRow(f.list(), 1);
         QCOMPARE(f.dialogs->messages, QStringList({"проходных зон не более восьми"}));
+        QCOMPARE(f.dialogs->errors, f.dialogs->messages);
         QVERIFY(f.form.image() == before);
     }
 

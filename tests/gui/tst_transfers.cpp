@@ -144,6 +144,16 @@ class TransfersTest : public QObject {
         Form h;
         for (int n = 1; n <= 9; ++n)
             QVERIFY(!h.find<QAction>(QString("COM_%1").arg(n))->isChecked());
+
+        // A file that cannot be read is said in the status bar, in Russian, with no box.
+        QVERIFY(ini.remove());
+        QVERIFY(QDir(dir.path()).mkdir("R4irev.ini"));
+        Form folder;
+        QVERIFY(folder.dialogs->messages.isEmpty());
+        QCOMPARE(folder.find<QLabel>("StatusText")->text(),
+                 QString("Ошибка чтения R4irev.ini: это не обычный файл, выбран порт COM1"));
+        QVERIFY(folder.find<QAction>("COM_1")->isChecked());
+        QVERIFY(QDir(dir.path()).rmdir("R4irev.ini"));
     }
 
     // A fake by-id folder: the menu lists what is plugged in each time it opens, the chosen

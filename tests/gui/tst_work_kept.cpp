@@ -226,6 +226,7 @@ class WorkKeptTest : public QObject {
         settingsFile("r5.k4", 0x1234);
         f.trigger("mnRecent5");  // r5
         QCOMPARE(f.dialogs->messages, QStringList({"Не тот код доступа"}));
+        QCOMPARE(f.dialogs->errors, f.dialogs->messages);  // with the warning icon
         QCOMPARE(f.form.caption(), paths[0]);
         f.trigger("mnRecent2");  // r8
         QCOMPARE(f.form.caption(), paths[2]);

@@ -14,6 +14,7 @@ namespace r4::test {
 class FakeDialogs : public Dialogs {
   public:
     QStringList messages;           // every message box text, in order
+    QStringList errors;             // those of them shown with the warning icon
     QStringList confirmations;      // every question asked
     QStringList viewed;             // files handed to the text viewer
     QStringList saveSuggestions;    // the names the save dialog was pre-filled with
@@ -36,6 +37,10 @@ class FakeDialogs : public Dialogs {
     void message(const QString& text) override {
         messages << text;
         if (onMessage) onMessage(text);
+    }
+    void error(const QString& text) override {
+        errors << text;
+        message(text);
     }
     Answer question(const QString& text) override {
         questions << text;
