@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <filesystem>
+#include <system_error>
 
 namespace r4 {
 
@@ -83,6 +85,13 @@ QString fromSystemPath(const std::string& bytes) {
 
 QString shownPath(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+QString wholePath(const QString& path) {
+    if (path.isEmpty()) return path;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(systemPath(path), error);
+    return error ? path : fromSystemPath(whole.lexically_normal().string());
 }
 
 }  // namespace r4

@@ -19,4 +19,8 @@ QString fromSystemPath(const std::string& bytes);
 // The name for the user's eyes: bytes that are not UTF-8 shown as U+FFFD.
 QString shownPath(const std::string& bytes);
 
+// `path` from the root, when it was given relative to the current folder: such a name would
+// mean another file once the program runs elsewhere. Empty stays empty.
+QString wholePath(const QString& path);
+
 }  // namespace r4

@@ -177,7 +177,7 @@ ExchangeSite TR4irevMainForm::exchangeSite(const QString& file) const {
     site.portName = portName().toStdString();
     site.device =
         comChoice_.adapter().empty() ? comDevicePath(comChoice_.port()) : comChoice_.adapter();
-    site.file = systemPath(file);
+    site.file = systemPath(wholePath(file));
     return site;
 }
 
@@ -372,7 +372,6 @@ void TR4irevMainForm::keyAddClick() {
         [this, reply](const LinkOutcome& outcome) {
             if (outcome.ok()) {
                 ViewKeyParameter(reply->id);
-                noteStep(QStringLiteral("ключ из прибора"));
             } else
                 ClearDesktop();  // no editor left waiting for a key that did not come
         });
@@ -397,6 +396,7 @@ void TR4irevMainForm::copyKeysFromKeypad() {
             if (!outcome.ok()) return;
             storeKeypadBlock(image_, reply->block);
             noteStep(QStringLiteral("ключи из пульта ввода"));
+            refreshModified();
         });
 }
 

@@ -170,6 +170,9 @@ void TR4irevMainForm::ViewMRele(const QString& name) { editor(gbMR_)->open(name)
 void TR4irevMainForm::ViewKeyParameter(const KeyId& id) {
     ClearDesktop();
     editor(gbSKey_)->ViewKeyParameter(id);
+    // A code not yet in memory was stored just now: that is a step, and the mark shows it.
+    noteStep(QStringLiteral("добавление ключа"));
+    refreshModified();
 }
 
 void TR4irevMainForm::bntSlotsUpdate() {

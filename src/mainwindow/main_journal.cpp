@@ -69,11 +69,12 @@ void TR4irevMainForm::saveJournalEntry(const JournalEntry& entry, const Image& i
 }
 
 // The entry's image goes into the panel as a workspace's would: asked first, its copy kept.
+// It is kept under no file: the entry's file (if any) need not hold this image.
 void TR4irevMainForm::writeJournalEntry(const JournalEntry& entry, const Image& image) {
     if (exchanges_->running()) return;
     if (!confirmDeviceWrite(false, image, entryName(entry))) return;
     sendImage({QStringLiteral("Запись в прибор"), true, QStringLiteral("Записано в прибор")}, false,
-              image, shownPath(entry.file), backupBeforeWrite_);
+              image, QString(), backupBeforeWrite_);
 }
 
 }  // namespace r4

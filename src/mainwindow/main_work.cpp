@@ -131,10 +131,7 @@ void TR4irevMainForm::saveCurrentClick() {
 }
 
 void TR4irevMainForm::rememberRecentFile(const QString& given) {
-    // A name relative to the folder the program was started in means another file later on.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(systemPath(given), error);
-    const QString path = error ? given : fromSystemPath(absolute.lexically_normal().string());
+    const QString path = wholePath(given);
     QSettings settings = userSettings();
     QStringList files = settings.value(kRecentKey).toStringList();
     files.removeAll(path);

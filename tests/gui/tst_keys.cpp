@@ -206,6 +206,9 @@ class KeysTest : public QObject {
         QCOMPARE(f.text("LabelZone"), QString("Зона: 12"));
 
         f.typeCode("123456789012");
+        // The key is in the image at once: a step of its own, and the mark.
+        QVERIFY(f.form.isWindowModified());
+        QCOMPARE(f.find<QAction>("mnUndo")->text(), QString("Отменить: добавление ключа"));
         QCOMPARE(f.dialogs->modals, QStringList({"KeyForm"}));
         QCOMPARE(f.form.keyForm()->windowTitle(), QString("Код доступа"));
         QCOMPARE(f.editor()->title(), QString("Ключ добавлен"));

@@ -104,6 +104,15 @@ class WindowAccessTest : public QObject {
         f.form.slotPopup()->hide();
         f.form.miClick(f.find<QAction>("pmМШС2"));
         QCOMPARE(f.form.slotButton(6)->text(), QString("МШС2"));
+
+        // Opened from its slot, the editor is the next stop of Tab; Shift+Tab goes back.
+        QTest::keyClick(f.form.slotButton(6), Qt::Key_Space);
+        QVERIFY(f.form.slotButton(6)->hasFocus());
+        QWidget* editor = f.find<QWidget>("gbMShl");
+        QVERIFY(editor->isVisible());
+        QTest::keyClick(f.form.slotButton(6), Qt::Key_Tab);
+        QVERIFY2(editor->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
     }
 
     static QString announced(QObject* object, QAccessible::Text text = QAccessible::Name) {
