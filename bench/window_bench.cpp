@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -85,10 +87,16 @@ double directSeconds(const std::string& device, bool chipWrite) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString program =
-        argc > 1 ? QString::fromLocal8Bit(argv[1])
-                 : QString::fromStdString(
-                       (std::filesystem::path(argv[0]).parent_path() / "panel-sim").string());
+    const QString program = QString::fromStdString(
+        std::filesystem::absolute(argc > 1
+                                      ? std::filesystem::path(argv[1])
+                                      : std::filesystem::path(argv[0]).parent_path() / "panel-sim")
+            .string());
+    // The exchange alone, as the direct run makes it: no copy of the chip before the write,
+    // nothing in the user's journal, and R4irev.ini in a folder of the run's own.
+    qputenv("R4IREV_JOURNAL", "off");
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
     std::printf("%-12s %14s %10s %10s %7s\n", "exchange", "worst late, ms", "window, s",
                 "direct, s", "ratio");
     for (const auto& [name, entry, chipWrite] : {std::tuple{"panel read", "ReadFromK4", false},

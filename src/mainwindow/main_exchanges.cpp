@@ -43,6 +43,7 @@ QString exchangeEnding(const QString& activity, const QString& done, bool verifi
     if (outcome.status == LinkOutcome::Cancelled) return QStringLiteral("Обмен прерван");
     if (!outcome.ok()) {
         const QString message = QString::fromStdString(outcome.message);
+        if (message.isEmpty()) return QStringLiteral("%1: не выполнено").arg(activity);
         return QStringLiteral("%1: ошибка. %2").arg(activity, message.section('\n', 0, 0));
     }
     const QString seconds = QLocale(QLocale::Russian).toString(elapsedMs / 1000.0, 'f', 1);
@@ -196,6 +197,7 @@ void TR4irevMainForm::takeOverImage(const Image& image, const QString& step) {
 // came from no file, so the caption names none and a save does not offer another's file.
 // The journal keeps it as it came, and says how it stands against the earlier entries.
 void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
+    if (exchanges_->running()) return;  // one at a time, its questions included
     if (!mayDiscardWork()) return;
     auto received = std::make_shared<Image>(image_);
     auto note = std::make_shared<std::string>();
@@ -226,6 +228,7 @@ void TR4irevMainForm::readImage(const ExchangeKind& kind, bool chip) {
 // A write sends the workspace as it is when the write begins, the open editor committed.
 // The user is asked first, here, before anything goes on the line.
 void TR4irevMainForm::writeImage(const ExchangeKind& kind, bool chip) {
+    if (exchanges_->running()) return;  // one at a time, its questions included
     ClearDesktop();
     if (!confirmDeviceWrite(chip)) return;
     sendImage(kind, chip, image_, filePath_, backupBeforeWrite_);

@@ -348,6 +348,7 @@ class TransfersTest : public QObject {
         });
         f.trigger("mnWrite");
         QCOMPARE(enabled, QStringList());
+        QCOMPARE(f.dialogs->confirmations.size(), 1);  // the second request asked nothing
         QTest::qWait(300);
         QVERIFY(!f.form.exchanges().running());
         QCOMPARE(sim.log().count("W: received 12288 bytes"), 1);

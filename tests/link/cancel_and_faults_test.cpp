@@ -280,5 +280,30 @@ TEST(Verify, MessageNamesThePlacesInTheUsersWords) {
     EXPECT_NE(verifyMessage(sent, back).find("код доступа изменен"), std::string::npos);
 }
 
+// The waits are measured by the clock: where every pause takes longer than asked (a busy
+// machine), the image wait still ends after 60 s and the acknowledgement wait after 10 s,
+// not after their number of turns.
+TEST(Link, WaitsAreMeasuredByTheClock) {
+    const auto endOfWait = [](const Lines& line) {
+        // The first DTR raised after the opening's pulse.
+        for (const std::string& l : line)
+            if (l.find("dtr+") != std::string::npos && std::stol(l) > 1000) return std::stol(l);
+        return -1L;
+    };
+    Fixture read;
+    read.env.sleeps = [&](long) { read.env.now += 150; };
+    EXPECT_EQ(read.link.readFromPanel(read.image).status, LinkOutcome::Failed);
+    const long readEnd = endOfWait(read.port.line) - 500;  // the command went at 500 ms
+    EXPECT_GE(readEnd, 60000);
+    EXPECT_LT(readEnd, 60500);
+
+    Fixture write;
+    write.env.sleeps = [&](long) { write.env.now += 150; };
+    EXPECT_EQ(write.link.writeToPanel(write.image).status, LinkOutcome::Failed);
+    const long writeEnd = endOfWait(write.port.line) - 500;
+    EXPECT_GE(writeEnd, 10000);
+    EXPECT_LT(writeEnd, 10500);
+}
+
 }  // namespace
 }  // namespace r4::test
