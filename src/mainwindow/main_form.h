@@ -205,6 +205,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     // The image differs from the last loaded, saved, read or written one (the purge, which
     // the next clearing runs anyway, does not count as a change).
     bool imageModified() const;
+    // The image differs from `purgedBase`, the purge not counted.
+    bool differsFrom(const Image& purgedBase) const;
     void refreshModified();
     // Before work is replaced: commits the open editor and, if the workspace is modified,
     // asks whether to save it. False: the user cancelled, or the save did not happen.
@@ -299,6 +301,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
     QString filePath_;
     // The image as last loaded, saved, read or written, purged.
     Image baseline_;
+    // The image as last loaded from or saved to the caption's file, purged.
+    Image fileBaseline_;
     QTimer* modifiedCheck_ = nullptr;
     ImageHistory history_;
     // The name of the step the last input makes, if it changes the image.

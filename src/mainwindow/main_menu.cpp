@@ -268,6 +268,7 @@ void TR4irevMainForm::loadSettings(const QString& path) {
     relabelSlots();
     ClearDesktop();
     markUnmodified();
+    fileBaseline_ = baseline_;
     noteReplacement(QStringLiteral("чтение файла %1").arg(QFileInfo(path).fileName()), before);
     rememberRecentFile(path);
 }

@@ -49,11 +49,13 @@ void TR4irevMainForm::markUnmodified() {
     setWindowModified(false);
 }
 
-bool TR4irevMainForm::imageModified() const {
-    if (image_ == baseline_) return false;
+bool TR4irevMainForm::imageModified() const { return differsFrom(baseline_); }
+
+bool TR4irevMainForm::differsFrom(const Image& purgedBase) const {
+    if (image_ == purgedBase) return false;
     Image purged = image_;
     r4::ClearSheet(purged, installedModules());
-    return purged != baseline_;
+    return purged != purgedBase;
 }
 
 void TR4irevMainForm::refreshModified() { setWindowModified(imageModified()); }
@@ -113,6 +115,7 @@ bool TR4irevMainForm::saveTo(const QString& path) {
     }
     setCaption(path);
     markUnmodified();
+    fileBaseline_ = baseline_;
     rememberRecentFile(path);
     statusText_->setText(QStringLiteral("Записан файл %1").arg(shownPath(bytes)));
     return true;
@@ -169,7 +172,9 @@ QString TR4irevMainForm::portName() const {
 }
 
 bool TR4irevMainForm::confirmDeviceWrite(bool chip) {
-    const QString source = filePath_.isEmpty() || imageModified()
+    // A write leaves the workspace unmodified, but not the file: the file is named only
+    // while it holds what goes.
+    const QString source = filePath_.isEmpty() || differsFrom(fileBaseline_)
                                ? kUnsaved
                                : QStringLiteral("настройки ") + QFileInfo(filePath_).fileName();
     return confirmDeviceWrite(chip, image_, source);

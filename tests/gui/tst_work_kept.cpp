@@ -272,6 +272,11 @@ class WorkKeptTest : public QObject {
                      .match(f.find<QLabel>("StatusText")->text())
                      .hasMatch(),
                  qPrintable(f.find<QLabel>("StatusText")->text()));
+        // The chip holds it, the file does not: the next question still says so.
+        f.dialogs->answers = {false};
+        f.trigger("WriteToK4");
+        QVERIFY(f.dialogs->confirmations.last().startsWith(
+            "Записать несохраненные настройки в прибор"));
 
         f.placeModule(3, "Удалить");
         f.dialogs->answers = {false};
