@@ -4,16 +4,16 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "dialogs/system_path.h"
+#include "journal/journal_location.h"
 #include "mainwindow/version.h"
 
 namespace r4 {
 
+// Where the journal is, by the same rule the journal itself follows.
 QString journalPath() {
-    const QString chosen = qEnvironmentVariable("R4IREV_JOURNAL");
-    if (!chosen.isEmpty()) return chosen;
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return data + "/r4irev/journal.sqlite3";
+    const JournalLocation location = journalLocation();
+    return location.off ? QString() : fromSystemPath(location.path);
 }
 
 QString aboutText() {
@@ -28,7 +28,7 @@ QString aboutText() {
             .arg(QString::fromUtf8(kVersion), QString::fromLatin1(qVersion()),
                  QStringLiteral(QT_VERSION_STR), QString::fromUtf8(kLicence),
                  QDir::toNativeSeparators(QDir::current().absoluteFilePath("R4irev.ini")));
-    if (const QString journal = journalPath(); QFileInfo(journal).isFile())
+    if (const QString journal = journalPath(); !journal.isEmpty() && QFileInfo(journal).isFile())
         text += QStringLiteral("\nжурнал обменов: %1").arg(QDir::toNativeSeparators(journal));
     return text;
 }

@@ -56,7 +56,12 @@ void JournalWindow::buildLayout() {
     // Fixed row heights and column widths: no measuring of 10,000 rows.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    const int widths[] = {140, 170, 120, 100, 220};
+    int widths[] = {140, 170, 120, 100, 220};
+    // The operation's longest words fit whole.
+    widths[JournalTableModel::Operation] = std::max(
+        widths[JournalTableModel::Operation],
+        table_->fontMetrics().horizontalAdvance(QStringLiteral("Копия микросхемы перед записью")) +
+            16);
     for (int c = 0; c < JournalTableModel::Note; ++c) table_->setColumnWidth(c, widths[c]);
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
