@@ -125,7 +125,8 @@ void PanelLink::writeBlocks(const Image& image) {
 // clock, then takes the first 32768 bytes. A short read leaves the image as it was.
 LinkOutcome PanelLink::awaitImage(Image& image, int lastPoll) {
     const std::int64_t start = env_.steadyMs();
-    while (port_.bytesWaiting() < kImageSize) {
+    std::size_t waiting = 0;
+    while ((waiting = port_.bytesWaiting()) < kImageSize) {
         const std::int64_t elapsed = env_.steadyMs() - start;
         if (elapsed > std::int64_t{lastPoll} * kPollMs) break;
         env_.sleepMs(kPollMs);
@@ -134,7 +135,8 @@ LinkOutcome PanelLink::awaitImage(Image& image, int lastPoll) {
         checkCancel();
     }
     offerCancel(false);
-    if (port_.bytesWaiting() < kImageSize) return LinkOutcome::failed(kNoLink);
+    // The count seen last: a line that hangs up now has still delivered the whole image.
+    if (waiting < kImageSize) return LinkOutcome::failed(kNoLink);
     std::vector<std::uint8_t> bytes(kImageSize);
     if (port_.read(bytes.data(), kImageSize) < kImageSize) return LinkOutcome::failed(kReadFailed);
     std::copy(bytes.begin(), bytes.end(), image.data());

@@ -212,7 +212,9 @@ std::size_t ComDevice::bytesWaiting() {
 
 std::size_t ComDevice::read(std::uint8_t* buffer, std::size_t count) {
     std::lock_guard lock(impl_->inputMutex);
-    if (const int error = impl_->fill()) throw EWriteError(error);
+    // What arrived before a hang-up is still given; the next read reports it.
+    if (const int error = impl_->fill(); error && impl_->queue.size() == 0)
+        throw EWriteError(error);
     return impl_->queue.take(buffer, count);
 }
 

@@ -463,7 +463,8 @@ TEST(ComPort, LockFilesOfOtherProgramsAreHonoured) {
     EXPECT_FALSE(fs::exists(lockFile));
 }
 
-// A line whose far end hangs up reads as lost at once, not as a quiet line.
+// A line whose far end hangs up reads as lost at once, not as a quiet line; what arrived
+// before is still read, and the read after it reports the hang-up.
 TEST(ComPort, HangUpIsALostLine) {
     Pty pty;
     TComPort port;
@@ -479,6 +480,10 @@ TEST(ComPort, HangUpIsALostLine) {
     } catch (const EComStatus& e) {
         EXPECT_TRUE(lineLost(e)) << e.what();
     }
+    std::uint8_t bytes[4] = {};
+    EXPECT_EQ(port.ReadBuffer(bytes, 4), 3);
+    EXPECT_EQ(bytes[2], 3);
+    EXPECT_THROW(port.ReadBuffer(bytes, 4), EComError);
     port.ClosePort();
     EXPECT_FALSE(port.IsOpen());
 }
