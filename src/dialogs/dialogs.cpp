@@ -39,7 +39,8 @@ void QtDialogs::error(const QString& text) {
 
 bool QtDialogs::confirm(const QString& text) {
     return QMessageBox::question(parent_, QApplication::applicationName(), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void QtDialogs::ask(const QString& text, std::function<void(bool ok)> answered) {

@@ -22,7 +22,8 @@ class Dialogs {
     // A question with Да, Нет and Отмена.
     enum class Answer { Yes, No, Cancel };
     virtual Answer question(const QString& text) = 0;
-    // A question with OK and Cancel; true for OK.
+    // A question with OK and Cancel before something that cannot be undone (a write into a
+    // device); true for OK. Enter alone answers Cancel.
     virtual bool confirm(const QString& text) = 0;
     // The same question without waiting for the answer: `answered` runs with it later, and
     // the window's thread goes on meanwhile.
