@@ -252,7 +252,10 @@ int write(const std::vector<std::string>& args, std::ostream& err, const Transfe
         return steps.outcome();
     });
     journal.wrote(steps, image, err);
-    return outcome.ok() ? 0 : 1;
+    // A read-back that was stopped checked nothing: a script that asked for it must not take
+    // the write as checked.
+    const bool unchecked = steps.verified && steps.verified->status == LinkOutcome::Cancelled;
+    return outcome.ok() && !unchecked ? 0 : 1;
 }
 
 int ports(const std::vector<std::string>& args, std::ostream& out, const TransferSetup& setup) {

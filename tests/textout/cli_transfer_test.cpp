@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +328,25 @@ TEST_F(CliTransfer, WriteVerifyAndWriteErrors) {
     // The port's failure names the port as given and its device.
     EXPECT_NE(err_.find("\nПорт COM1 (" + devices_.back() + ")\n"), std::string::npos) << err_;
 }
+
+#ifndef _WIN32
+// Ctrl+C during the read-back of --verify: the write went, nothing was checked, and a script
+// that asked for the check sees status 1.
+TEST_F(CliTransfer, AStoppedReadBackIsNotACheckedWrite) {
+    ASSERT_EQ(saveSettingsFile(path("in.k4"), panelImage(0)), "");
+    bool interrupted = false;
+    clock_.sleeps = [&](long now) {
+        if (now > 25000 && !interrupted) {  // the blocks take about 19.3 s
+            interrupted = true;
+            ::raise(SIGINT);
+        }
+    };
+    EXPECT_EQ(run("write", {"--chip", "--verify", "--port", "COM1", path("in.k4")}), 1);
+    EXPECT_TRUE(interrupted);
+    EXPECT_EQ(port().sent.size(), 0x3000u);
+    EXPECT_EQ(err_, "Запись выполнена, проверка записи прервана.\n");
+}
+#endif
 
 TEST_F(CliTransfer, PortNamesAndWrongCalls) {
 #ifdef _WIN32
