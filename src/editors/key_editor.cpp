@@ -130,6 +130,8 @@ void KeyEditor::ViewKeyParameter(const KeyId& id) {
                                          bDelete_, nextButton_, rgFunction_, LabelNmb_})
         w->show();
     stWait_->hide();
+    // The list or the dialog that chose the key is gone: Enter goes on to the next key.
+    nextButton_->setFocus(Qt::OtherFocusReason);
 
     Image& image = ws_.image();
     const KeyCode code = codeOfId(id);

@@ -168,6 +168,12 @@ class KeysTest : public QObject {
         QTest::keyClick(f.role(1), Qt::Key_Return);
         QVERIFY(f.editor()->isHidden());
         QVERIFY(!f.find<QGroupBox>("gbKey")->isHidden());
+
+        // A key chosen with the mouse leaves the focus on that button, so Enter alone goes on.
+        f.openRow(0);
+        QCOMPARE(f.form.focusWidget(), f.find<QPushButton>("Button3"));
+        QTest::keyClick(f.form.focusWidget(), Qt::Key_Return);
+        QVERIFY(f.editor()->isHidden());
     }
 
     void clickingALineShowsTheStoredKey() {
