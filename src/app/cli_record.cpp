@@ -1,23 +1,12 @@
 #include "app/cli_record.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
+#include "image/regular_file.h"
 #include "journal/journal.h"
 
 namespace r4 {
-
-namespace {
-
-// The file as a path that still names it from another folder.
-std::string absolutePath(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(file, error);
-    return error ? file : path.lexically_normal().string();
-}
-
-}  // namespace
 
 struct CliJournal::State {
     JournalLocation location;
@@ -34,7 +23,7 @@ struct CliJournal::State {
         record.device = exchange.device;
         record.result = journalResult(outcome);
         record.message = outcome.message;
-        record.file = absolutePath(exchange.file);
+        record.file = wholePath(exchange.file);
         record.image = image;
         return journal->append(record);
     }

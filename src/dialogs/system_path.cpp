@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <filesystem>
-#include <system_error>
+
+#include "image/regular_file.h"
 
 namespace r4 {
 
@@ -87,11 +87,6 @@ QString shownPath(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-QString wholePath(const QString& path) {
-    if (path.isEmpty()) return path;
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(systemPath(path), error);
-    return error ? path : fromSystemPath(whole.lexically_normal().string());
-}
+QString wholePath(const QString& path) { return fromSystemPath(wholePath(systemPath(path))); }
 
 }  // namespace r4

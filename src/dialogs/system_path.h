@@ -19,8 +19,7 @@ QString fromSystemPath(const std::string& bytes);
 // The name for the user's eyes: bytes that are not UTF-8 shown as U+FFFD.
 QString shownPath(const std::string& bytes);
 
-// `path` from the root, when it was given relative to the current folder: such a name would
-// mean another file once the program runs elsewhere. Empty stays empty.
+// `path` from the root (image/regular_file.h's wholePath on the name's bytes).
 QString wholePath(const QString& path);
 
 }  // namespace r4

@@ -21,4 +21,9 @@ struct RegularFileContent {
 // the system's bytes on POSIX and UTF-8 on Windows.
 RegularFileContent readRegularFile(const std::string& path, std::size_t limit);
 
+// `path` from the root when it was given relative to the current folder, since such a name
+// means another file once the program runs elsewhere; as it is when that cannot be told.
+// Same encoding as above.
+std::string wholePath(const std::string& path);
+
 }  // namespace r4

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "image/regular_file.h"
 
@@ -52,6 +54,13 @@ RegularFileContent readRegularFile(const std::string& path, std::size_t limit) {
     }
     ::close(fd);
     return result;
+}
+
+std::string wholePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? path : whole.lexically_normal().string();
 }
 
 }  // namespace r4

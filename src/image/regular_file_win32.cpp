@@ -70,4 +70,16 @@ RegularFileContent readRegularFile(const std::string& path, std::size_t limit) {
     return result;
 }
 
+std::string wholePath(const std::string& path) {
+    std::wstring wide;
+    if (path.empty() || !widen(path, wide)) return path;
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring whole(size, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), size, whole.data(), nullptr);
+    if (written == 0 || written >= size) return path;
+    whole.resize(written);
+    return narrow(whole);
+}
+
 }  // namespace r4

@@ -23,6 +23,7 @@ struct LinkOutcome {
     bool ok() const { return status == Ok; }
     static LinkOutcome done(std::string message = {}) { return {Ok, std::move(message), false}; }
     static LinkOutcome failed(std::string message) { return {Failed, std::move(message), false}; }
+    static LinkOutcome cancelled() { return {Cancelled, "Операция прервана", false}; }
 };
 
 }  // namespace r4

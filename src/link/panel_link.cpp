@@ -26,7 +26,6 @@ constexpr const char* kNoLink = "Нет связи с МВ4";
 constexpr const char* kReadFailed = "Ошибка чтения";
 constexpr const char* kKeypadAbsent = "Пульт не подключен";
 constexpr const char* kKeypadShort = "ошибка";
-constexpr const char* kCancelled = "Операция прервана";
 constexpr const char* kClockNotSet = "Часы прибора не установлены";
 constexpr const char* kVerifyCancelled = "Запись выполнена, проверка записи прервана.";
 constexpr const char* kVerifyFailed = "Запись выполнена, но проверить ее не удалось.";
@@ -62,7 +61,7 @@ auto PanelLink::run(Exchange exchange) {
         port_.holdForExchange();
         outcome = exchange();
     } catch (const CancelRequest&) {
-        outcome = {LinkOutcome::Cancelled, kCancelled, false};
+        outcome = LinkOutcome::cancelled();
         raiseDtr = true;
     } catch (const OpenFailed&) {
         outcome = LinkOutcome::failed(kOpenFailed);

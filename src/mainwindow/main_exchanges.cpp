@@ -34,7 +34,6 @@ const QString kEnding = QStringLiteral("Обмен заканчивается, �
 const QString kCancelTip = QStringLiteral("Прервать обмен с прибором (Esc)");
 const QString kClosesAfter = QStringLiteral("Окно закроется, когда закончится обмен с прибором.");
 const QString kCopying = QStringLiteral("Копия настроек перед записью…");
-constexpr const char* kStopped = "Операция прервана";
 constexpr int kBlocks = 192;
 
 // What the status bar keeps of an exchange once it is over.
@@ -311,7 +310,7 @@ void TR4irevMainForm::sendImage(const ExchangeKind& kind, bool chip, const Image
                 }
             }
             // The window was closed during the copy, and the user chose to stop.
-            if (*stop) return LinkOutcome{LinkOutcome::Cancelled, kStopped, false};
+            if (*stop) return LinkOutcome::cancelled();
             const PanelLink::WriteSteps steps = link.writeAndVerify(*sent, chip, verify);
             journal.keep(written, steps.written, sent.get());
             if (steps.verified)

@@ -243,6 +243,8 @@ class TR4irevMainForm : public QMainWindow, public Workspace {
 
     // Shift+F10 or the Menu key on a slot button: its popup opens (true: the key is used).
     bool openSlotPopupByKey(QObject* watched, QEvent* event);
+    // Tab on a slot button with an editor open: into the editor (true: the key is used).
+    bool tabIntoEditor(QObject* watched, QEvent* event);
     void buildLayout();
     void buildMenus();
     void buildSlotPopup();

@@ -25,21 +25,28 @@ void TR4irevMainForm::buildKeyboard() {
     for (QPushButton* button : slotButtons_) button->installEventFilter(this);
 }
 
+// Tab from a slot goes into the editor open beside it, not along the other slots.
+bool TR4irevMainForm::tabIntoEditor(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier ||
+        std::find(slotButtons_.begin(), slotButtons_.end(), watched) == slotButtons_.end())
+        return false;
+    for (EditorPanel* e : editors()) {
+        if (!e->isShown()) continue;
+        for (QWidget* w = e->nextInFocusChain(); w != e; w = w->nextInFocusChain())
+            if (e->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+    }
+    return false;
+}
+
 bool TR4irevMainForm::openSlotPopupByKey(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Tab from a slot goes into the editor open beside it, not along the other slots.
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
-            std::find(slotButtons_.begin(), slotButtons_.end(), watched) != slotButtons_.end())
-            for (EditorPanel* e : editors())
-                if (e->isShown())
-                    for (QWidget* w = e->nextInFocusChain(); w != e; w = w->nextInFocusChain()) {
-                        if (e->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-                            (w->focusPolicy() & Qt::TabFocus)) {
-                            w->setFocus(Qt::TabFocusReason);
-                            return true;
-                        }
-                    }
         const bool popupKey = key->key() == Qt::Key_Menu ||
                               (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
         if (popupKey) {

@@ -61,7 +61,7 @@ bool TR4irevMainForm::differsFrom(const Image& purgedBase) const {
 void TR4irevMainForm::refreshModified() { setWindowModified(imageModified()); }
 
 bool TR4irevMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (openSlotPopupByKey(watched, event)) return true;
+    if (openSlotPopupByKey(watched, event) || tabIntoEditor(watched, event)) return true;
     switch (event->type()) {
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
